@@ -1,0 +1,44 @@
+#include "app/CommandLine.h"
+
+#include "app/Dir.h"
+#include "platform/Paths.h"
+
+namespace zav {
+
+std::vector<std::string> splitCommandLine(std::string_view line)
+{
+    std::vector<std::string> arguments;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < line.size() && line[at] == ' ')
+            ++at;
+        if (at == line.size())
+            break;
+        const char terminator = line[at] == '"' ? '"' : ' ';
+        if (terminator == '"')
+            ++at;
+        const std::size_t end = std::min(line.find(terminator, at), line.size());
+        arguments.emplace_back(line.substr(at, end - at));
+        at = end == line.size() ? end : end + 1;
+    }
+    return arguments;
+}
+
+std::string patternJoin(std::string_view pattern, std::string_view name)
+{
+    std::string joined(platform::directoryPart(pattern));
+    joined.append(name);
+    return platform::fullPath(joined);
+}
+
+std::vector<std::string> expandArgument(std::string_view argument)
+{
+    if (!hasWildcard(argument))
+        return {platform::fullPath(argument)};
+    std::vector<std::string> names;
+    for (const DirEntry* entry : Dir(argument, DirAttribute::kFile))
+        names.push_back(patternJoin(argument, entry->name()));
+    return names;
+}
+
+}  // namespace zav

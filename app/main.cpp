@@ -1,0 +1,39 @@
+#include "app/CommandLine.h"
+#include "app/Directories.h"
+#include "app/Options.h"
+#include "app/Version.h"
+#include "platform/Paths.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace zav;
+    Directories::recordStartTime();
+
+    const Options::Result parsed = Options::parse({argv, static_cast<std::size_t>(argc)});
+    if (!parsed.error.empty()) {
+        std::cerr << "zav: " << parsed.error << "\nTry 'zav --help' for more information.\n";
+        return 2;
+    }
+    switch (parsed.options.action) {
+    case Options::Action::version:
+        std::cout << "Zav " << kVersion << '\n';
+        return 0;
+    case Options::Action::help:
+        std::cout << Options::usage();
+        return 0;
+    case Options::Action::edit:
+        break;
+    }
+
+    Directories::setProgramFile(platform::programFile());
+    std::cout << "Zav " << kVersion << ": the editor window is not built yet.\n"
+              << "Program directory: " << Directories::programDirectory() << '\n'
+              << "User directory:    " << Directories::userDirectory() << '\n';
+    for (const std::string& argument : parsed.options.files) {
+        for (const std::string& name : expandArgument(argument))
+            std::cout << "Would open: " << name << '\n';
+    }
+    return 0;
+}
