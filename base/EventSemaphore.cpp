@@ -7,10 +7,12 @@ namespace zav {
 void EventSemaphore::set()
 {
     {
+        // Notify while holding the mutex: a waiter that returns may destroy the
+        // event at once, so set() must not touch it after unlocking.
         std::lock_guard lock(mutex_);
         set_ = true;
+        changed_.notify_all();
     }
-    changed_.notify_all();
     announceAvailable();
 }
 
