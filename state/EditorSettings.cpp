@@ -8,4 +8,9 @@ EditorSettings& settings()
     return instance;
 }
 
+void setRunTimeDefaults(EditorSettings& settings, const std::string& userDirectory)
+{
+    settings.autosaveDirectory.set(userDirectory + "ASV/");
+}
+
 }  // namespace zav

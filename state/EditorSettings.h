@@ -3,6 +3,7 @@
 #include "state/SettingString.h"
 
 #include <atomic>
+#include <string>
 
 namespace zav {
 
@@ -77,5 +78,10 @@ struct EditorSettings {
 
 // The process's settings.
 EditorSettings& settings();
+
+// Sets the defaults that depend on the running system, before the state file is
+// read at start-up: the autosave directory becomes "ASV/" below the per-user
+// directory (which ends with '/'), since the program directory is read-only.
+void setRunTimeDefaults(EditorSettings& settings, const std::string& userDirectory);
 
 }  // namespace zav
