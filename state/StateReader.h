@@ -23,7 +23,9 @@ public:
     // Size of the name field that begins every section.
     static constexpr std::size_t kSectionNameSize = 100;
 
+    // The reader views the bytes; they must outlive it.
     explicit StateReader(std::string_view bytes) : bytes_(bytes) {}
+    StateReader(std::string&&) = delete;
 
     bool failed() const { return failed_; }
     std::size_t position() const { return position_; }

@@ -11,9 +11,6 @@ namespace zav {
 
 namespace {
 
-// Name length, at least a zero byte, and four integers.
-constexpr std::size_t kMinimumEntrySize = 4 + 1 + 4 * 4;
-
 // Moves one axis of a window onto a screen extent, in 64 bits so that saved
 // values near the int limits cannot overflow.
 void fit(int& position, int& size, int screen)
@@ -46,14 +43,19 @@ void WindowGeometry::read(std::string_view bytes)
 {
     std::vector<WinProperty> entries;
     StateReader in(bytes);
+    // The count only bounds the loop: a damaged one ends it at the first entry
+    // that cannot be read.
     int count = 0;
-    in.readCount(count, kMinimumEntrySize);
+    in.readInt32(count);
     for (int i = 0; i < count; ++i) {
         WinProperty entry;
         int nameLength = 0;
-        if (!in.readInt32(nameLength) || nameLength < 1 || !in.readFixedText(static_cast<std::size_t>(nameLength), entry.name) ||
-            !in.readInt32(entry.x) || !in.readInt32(entry.y) || !in.readInt32(entry.width) || !in.readInt32(entry.height))
+        std::string name;
+        if (!in.readInt32(nameLength) || nameLength < 1 || !in.readBytes(static_cast<std::size_t>(nameLength), name) ||
+            name.back() != '\0' || !in.readInt32(entry.x) || !in.readInt32(entry.y) || !in.readInt32(entry.width) ||
+            !in.readInt32(entry.height))
             break;
+        entry.name = name.substr(0, name.find('\0'));
         entries.push_back(std::move(entry));
     }
     std::lock_guard lock(mutex_);
