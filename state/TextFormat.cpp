@@ -83,7 +83,12 @@ void appendPadded(std::string& out, std::string_view text, const Conversion& con
 // Integers go through snprintf with a conversion built here from checked parts.
 void appendNumber(std::string& out, long long value, const Conversion& conversion)
 {
-    std::string spec = "%" + conversion.flags;
+    std::string spec = "%";
+    for (const char flag : conversion.flags) {
+        // The alternative form is undefined for decimal conversions.
+        if (flag != '#' || (conversion.letter != 'd' && conversion.letter != 'i' && conversion.letter != 'u'))
+            spec += flag;
+    }
     if (conversion.width > 0)
         spec += std::to_string(conversion.width);
     if (conversion.precision)
@@ -111,20 +116,17 @@ void appendNumber(std::string& out, long long value, const Conversion& conversio
 
 void appendConversion(std::string& out, const TextArgument& argument, const Conversion& conversion)
 {
-    const bool wantsNumber = conversion.letter != 's';
     if (conversion.letter == 'c') {
-        const std::string character = argument.isNumber()
-            ? std::string(1, static_cast<char>(argument.number()))
-            : std::string(argument.text().substr(0, 1));
+        const std::string character = argument.isNumber() ? std::string(1, static_cast<char>(argument.number()))
+                                                          : std::string(argument.text().substr(0, 1));
         Conversion asText = conversion;
         asText.precision.reset();
         appendPadded(out, character, asText);
-    } else if (wantsNumber && argument.isNumber()) {
+    } else if (conversion.letter != 's' && argument.isNumber()) {
         appendNumber(out, argument.number(), conversion);
-    } else if (argument.isNumber()) {
-        appendPadded(out, std::to_string(argument.number()), conversion);
     } else {
-        appendPadded(out, argument.text(), conversion);
+        appendPadded(out, argument.isNumber() ? std::to_string(argument.number()) : std::string(argument.text()),
+                     conversion);
     }
 }
 

@@ -10,9 +10,10 @@
 //   windowGeometry().clear()   forgets every entry (the dialog font changed)
 // Start-up and shutdown: windowGeometry().load(path) / save(path).
 
+#include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <mutex>
 #include <vector>
 
 namespace zav {

@@ -43,6 +43,7 @@ TEST(TextFormatTest, ShowsMismatchedOrMissingArgumentsSafely)
         {"%s and %d", {"one"}, "one and %d"},
         {"%s %n %p %q %", {"a"}, "a %n %p %q %"},
         {"%99999d|%.99999s", {1, "a"}, "%99999d|%.99999s"},
+        {"%#d", {5}, "5"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(formatText(c.format, c.arguments), c.expected) << c.format;
