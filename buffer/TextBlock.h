@@ -1,0 +1,43 @@
+#pragma once
+
+#include "buffer/Position.h"
+
+namespace zav {
+
+// One piece of a buffer's text: a heap array of bytes and its neighbours in the
+// buffer's doubly linked list. The list (BlockStore) links and unlinks blocks;
+// a block itself only keeps its bytes and their capacity.
+class TextBlock {
+public:
+    // No block ever holds more bytes than this.
+    static constexpr Position kMaxLength = 10000;
+
+    TextBlock() = default;
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
+    ~TextBlock();
+
+    Position length() const { return length_; }
+    Position capacity() const { return capacity_; }
+    bool full() const { return length_ >= kMaxLength; }
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+
+    // Sets the number of bytes in use (0 ... kMaxLength) and adapts the capacity:
+    // a length beyond the capacity grows it by a quarter (never past kMaxLength);
+    // a length that fits leaves exactly 1000 bytes of room. Bytes below the new
+    // length keep their values; bytes past the old length are undefined.
+    void setLength(Position length);
+
+    TextBlock* next = nullptr;
+    TextBlock* prev = nullptr;
+
+private:
+    void reallocate(Position capacity);
+
+    char* data_ = nullptr;
+    Position length_ = 0;
+    Position capacity_ = 0;
+};
+
+}  // namespace zav
