@@ -13,6 +13,8 @@
 namespace zav {
 namespace {
 
+using Blocks = test::WithBuffer;
+
 using test::blockLengths;
 using test::insertAt;
 using test::removeAt;
@@ -28,18 +30,16 @@ std::string pattern(Position length, char first = 'a')
     return text;
 }
 
-TEST(BlockStore, ANewBufferHoldsOneEmptyBlock)
+TEST_F(Blocks, ANewBufferHoldsOneEmptyBlock)
 {
-    TextBuffer buffer;
     EXPECT_EQ(buffer.size(), 0);
     EXPECT_EQ(buffer.newlineCount(), 0);
     EXPECT_THAT(blockLengths(buffer), ElementsAre(0));
     EXPECT_EQ(buffer.verifyIntegrity(), "");
 }
 
-TEST(BlockStore, ALongInsertFillsBlocksInOrder)
+TEST_F(Blocks, ALongInsertFillsBlocksInOrder)
 {
-    TextBuffer buffer;
     const std::string text = pattern(25000);
     ASSERT_TRUE(insertAt(buffer, 0, text));
     EXPECT_THAT(blockLengths(buffer), ElementsAre(10000, 10000, 5000));
@@ -47,9 +47,8 @@ TEST(BlockStore, ALongInsertFillsBlocksInOrder)
     EXPECT_EQ(buffer.verifyIntegrity(), "");
 }
 
-TEST(BlockStore, AByteInsideAFullBlockSplitsItAndEndsTheHead)
+TEST_F(Blocks, AByteInsideAFullBlockSplitsItAndEndsTheHead)
 {
-    TextBuffer buffer;
     const std::string text = pattern(10000);
     insertAt(buffer, 0, text);
     insertAt(buffer, 4000, "X");
@@ -59,7 +58,7 @@ TEST(BlockStore, AByteInsideAFullBlockSplitsItAndEndsTheHead)
 }
 
 // Where text typed at the start of a block goes, by how full its neighbours are.
-TEST(BlockStore, InsertingAtABlockStartPrefersThePredecessor)
+TEST_F(Blocks, InsertingAtABlockStartPrefersThePredecessor)
 {
     struct Case {
         const char* what;
@@ -74,7 +73,8 @@ TEST(BlockStore, InsertingAtABlockStartPrefersThePredecessor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextBuffer buffer;
+        auto owned = std::make_unique<TextBuffer>();
+        TextBuffer& buffer = *owned;
         std::string model = pattern(10000 + c.secondLength);
         insertAt(buffer, 0, model);
         removeAt(buffer, 0, c.trimFirst);
@@ -88,9 +88,8 @@ TEST(BlockStore, InsertingAtABlockStartPrefersThePredecessor)
     }
 }
 
-TEST(BlockStore, DeletingABlocksBytesRemovesTheBlockAndDeletingAllLeavesOneEmpty)
+TEST_F(Blocks, DeletingABlocksBytesRemovesTheBlockAndDeletingAllLeavesOneEmpty)
 {
-    TextBuffer buffer;
     insertAt(buffer, 0, pattern(10000) + std::string(9000, '\n') + pattern(5000));
     ASSERT_THAT(blockLengths(buffer), ElementsAre(10000, 10000, 4000));
     EXPECT_EQ(buffer.newlineCount(), 9000);
@@ -109,9 +108,8 @@ TEST(BlockStore, DeletingABlocksBytesRemovesTheBlockAndDeletingAllLeavesOneEmpty
     EXPECT_EQ(textOf(buffer), "again");
 }
 
-TEST(BlockStore, ADeleteAcrossBlocksCutsTheFirstAndKeepsTheLastsTail)
+TEST_F(Blocks, ADeleteAcrossBlocksCutsTheFirstAndKeepsTheLastsTail)
 {
-    TextBuffer buffer;
     std::string model = pattern(25000);
     insertAt(buffer, 0, model);
     removeAt(buffer, 9000, 12000);
@@ -121,9 +119,8 @@ TEST(BlockStore, ADeleteAcrossBlocksCutsTheFirstAndKeepsTheLastsTail)
     EXPECT_EQ(buffer.verifyIntegrity(), "");
 }
 
-TEST(BlockStore, ReadsOutsideTheTextYieldZero)
+TEST_F(Blocks, ReadsOutsideTheTextYieldZero)
 {
-    TextBuffer buffer;
     insertAt(buffer, 0, "abc");
     ReadAccess access(buffer);
     for (const Position p : {-1, 3, 3 + 100, std::numeric_limits<Position>::min(), std::numeric_limits<Position>::max()})
@@ -133,9 +130,8 @@ TEST(BlockStore, ReadsOutsideTheTextYieldZero)
     EXPECT_EQ(buffer.charAt(0), 'a');
 }
 
-TEST(BlockStore, CharAtWalksBothWaysAcrossBlocks)
+TEST_F(Blocks, CharAtWalksBothWaysAcrossBlocks)
 {
-    TextBuffer buffer;
     const std::string text = pattern(35000);
     insertAt(buffer, 0, text);
     ReadAccess access(buffer);
@@ -143,9 +139,8 @@ TEST(BlockStore, CharAtWalksBothWaysAcrossBlocks)
         EXPECT_EQ(buffer.charAt(access.slot(), p), text[static_cast<std::size_t>(p)]) << p;
 }
 
-TEST(BlockStore, CountNewlinesCountsTheRangeAcrossBlocks)
+TEST_F(Blocks, CountNewlinesCountsTheRangeAcrossBlocks)
 {
-    TextBuffer buffer;
     std::string text = pattern(25000);
     for (std::size_t i = 0; i < text.size(); i += 100)
         text[i] = '\n';
@@ -158,7 +153,7 @@ TEST(BlockStore, CountNewlinesCountsTheRangeAcrossBlocks)
     EXPECT_EQ(buffer.countNewlines(access.slot(), 300, 200), 0);
 }
 
-TEST(BlockStore, TheLongLinesFlagNeedsALineOfMoreThan5000Bytes)
+TEST_F(Blocks, TheLongLinesFlagNeedsALineOfMoreThan5000Bytes)
 {
     struct Case {
         const char* what;
@@ -175,15 +170,15 @@ TEST(BlockStore, TheLongLinesFlagNeedsALineOfMoreThan5000Bytes)
         {"short lines, then an unterminated tail of 5000", "ab\n" + line5000, false},
     };
     for (const Case& c : cases) {
-        TextBuffer buffer;
+        auto owned = std::make_unique<TextBuffer>();
+        TextBuffer& buffer = *owned;
         insertAt(buffer, 0, c.piece);
         EXPECT_EQ(buffer.longLines(), c.longLines) << c.what;
     }
 }
 
-TEST(BlockStore, LinesAreMeasuredInsideTheInsertedPieceOnly)
+TEST_F(Blocks, LinesAreMeasuredInsideTheInsertedPieceOnly)
 {
-    TextBuffer buffer;
     insertAt(buffer, 0, std::string(3000, 'x'));
     insertAt(buffer, 3000, std::string(3000, 'y'));
     EXPECT_FALSE(buffer.longLines()) << "two pieces of 3000 make one line of 6000, but neither piece holds it";
@@ -194,9 +189,8 @@ TEST(BlockStore, LinesAreMeasuredInsideTheInsertedPieceOnly)
     EXPECT_FALSE(buffer.longLines()) << "the loader's report clears it";
 }
 
-TEST(BlockStore, EditsOutsideTheTextChangeNothing)
+TEST_F(Blocks, EditsOutsideTheTextChangeNothing)
 {
-    TextBuffer buffer;
     insertAt(buffer, 0, "abc");
     buffer.setModified(false);
     EXPECT_FALSE(insertAt(buffer, -1, "x"));
@@ -211,9 +205,8 @@ TEST(BlockStore, EditsOutsideTheTextChangeNothing)
     EXPECT_EQ(buffer.undoHistory().entryCount(), 1u) << "only the first insert was recorded";
 }
 
-TEST(BlockStore, AnOverlongDeleteIsCutAtTheEnd)
+TEST_F(Blocks, AnOverlongDeleteIsCutAtTheEnd)
 {
-    TextBuffer buffer;
     insertAt(buffer, 0, "abcdef");
     EXPECT_EQ(removeAt(buffer, 2, 100), 4);
     EXPECT_EQ(textOf(buffer), "ab");
@@ -221,9 +214,8 @@ TEST(BlockStore, AnOverlongDeleteIsCutAtTheEnd)
     EXPECT_EQ(textOf(buffer), "a");
 }
 
-TEST(BlockStore, BlocksForWritingCoverTheTextInOrder)
+TEST_F(Blocks, BlocksForWritingCoverTheTextInOrder)
 {
-    TextBuffer buffer;
     const std::string text = pattern(23456);
     insertAt(buffer, 0, text);
     ReadAccess access(buffer);
@@ -255,11 +247,10 @@ std::string readFile(const std::string& path)
     return contents.str();
 }
 
-TEST(BlockStore, DumpBlocksWritesTheBlockTableAndTheBytes)
+TEST_F(Blocks, DumpBlocksWritesTheBlockTableAndTheBytes)
 {
     test::TempDirectory home;
     test::ScopedEnvironment config("XDG_CONFIG_HOME", home.path().c_str());
-    TextBuffer buffer;
     insertAt(buffer, 0, std::string(10000, 'a') + "b\nc");
     ASSERT_TRUE(buffer.dumpBlocks("out"));
 

@@ -13,6 +13,8 @@
 namespace zav {
 namespace {
 
+using Lock = test::WithBuffer;
+
 using namespace std::chrono_literals;
 using test::insertAt;
 using test::textOf;
@@ -22,9 +24,8 @@ using test::textOf;
 // test prove less.
 constexpr auto kSettle = 50ms;
 
-TEST(BufferLock, AReaderWaitsWhileAWriterHoldsTheBuffer)
+TEST_F(Lock, AReaderWaitsWhileAWriterHoldsTheBuffer)
 {
-    TextBuffer buffer;
     const int writer = buffer.writeRequest();
     std::atomic<bool> reading{false};
     std::thread reader([&] {
@@ -40,9 +41,8 @@ TEST(BufferLock, AReaderWaitsWhileAWriterHoldsTheBuffer)
     EXPECT_TRUE(reading);
 }
 
-TEST(BufferLock, AWriterWaitsUntilEveryReaderHasLeft)
+TEST_F(Lock, AWriterWaitsUntilEveryReaderHasLeft)
 {
-    TextBuffer buffer;
     EventSemaphore leaveFirst;
     EventSemaphore leaveSecond;
     std::atomic<int> inside{0};
@@ -77,9 +77,8 @@ TEST(BufferLock, AWriterWaitsUntilEveryReaderHasLeft)
     EXPECT_EQ(textOf(buffer), "w");
 }
 
-TEST(BufferLock, AReadRequestGivesUpAfterItsTimeOut)
+TEST_F(Lock, AReadRequestGivesUpAfterItsTimeOut)
 {
-    TextBuffer buffer;
     buffer.writeRequest();
     std::thread other([&] { EXPECT_EQ(buffer.readRequest(nullptr, 30), -1); });
     other.join();
@@ -106,9 +105,8 @@ TEST(BufferLock, AReadRequestGivesUpAfterItsTimeOut)
     EXPECT_EQ(buffer.readerCount(), 0);
 }
 
-TEST(BufferLock, TheWriterMayReadAndWriteAgainOnItsOwnThread)
+TEST_F(Lock, TheWriterMayReadAndWriteAgainOnItsOwnThread)
 {
-    TextBuffer buffer;
     const int outer = buffer.writeRequest();
     buffer.insertText(outer, 0, std::string(15000, 'a'));
 
@@ -129,9 +127,8 @@ TEST(BufferLock, TheWriterMayReadAndWriteAgainOnItsOwnThread)
     EXPECT_EQ(textOf(buffer), std::string(3000, 'a') + "b");
 }
 
-TEST(BufferLock, SlotNumbersThatTheThreadDoesNotHoldAreRefused)
+TEST_F(Lock, SlotNumbersThatTheThreadDoesNotHoldAreRefused)
 {
-    TextBuffer buffer;
     const int mine = buffer.readRequest();
     EXPECT_TRUE(buffer.holdsSlot(mine));
     for (const int bogus : {-1, mine + 1, 1000, 1 << 30})
@@ -154,9 +151,8 @@ TEST(BufferLock, SlotNumbersThatTheThreadDoesNotHoldAreRefused)
 
 // Readers hold their slots while the slot table grows for later ones: the slots
 // already handed out must stay where they are.
-TEST(BufferLock, ManyReadersReadAtOnce)
+TEST_F(Lock, ManyReadersReadAtOnce)
 {
-    TextBuffer buffer;
     std::string text;
     for (int i = 0; i < 30000; ++i)
         text += static_cast<char>('a' + i % 26);
@@ -184,9 +180,8 @@ TEST(BufferLock, ManyReadersReadAtOnce)
 // Readers come and go while a writer keeps changing the text: every read sees a
 // whole state. (Readers pause between reads: a writer waits until no reader is
 // inside, so readers that never pause all together would keep it out.)
-TEST(BufferLock, ReadersAndWritersTakingTurnsAlwaysSeeAWholeText)
+TEST_F(Lock, ReadersAndWritersTakingTurnsAlwaysSeeAWholeText)
 {
-    TextBuffer buffer;
     const std::string line = "0123456789abcdefghij\n";  // 21 bytes
     insertAt(buffer, 0, line);
     std::atomic<bool> stop{false};

@@ -96,8 +96,8 @@ TEST(BufferRegistry, ReleasingAnOwnerDestroysEveryBufferOnlyItUsed)
 TEST(BufferRegistry, OnlyBuffersItHoldsCanBeSharedAndReleasingAStrangerDoesNothing)
 {
     BufferRegistry registry;
-    TextBuffer stranger("*stranger*");
-    EXPECT_FALSE(registry.registerBuffer(&controlA, stranger));
+    const auto stranger = std::make_unique<TextBuffer>("*stranger*");
+    EXPECT_FALSE(registry.registerBuffer(&controlA, *stranger));
     EXPECT_TRUE(registry.entries().empty());
     registry.releaseBuffers(&controlB);
 }

@@ -4,11 +4,23 @@
 #include "buffer/TextBuffer.h"
 #include "state/EditorSettings.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zav::test {
+
+// Buffers in these tests live on the heap: a fixture member (gtest makes fixtures
+// with new) or a unique_ptr. ThreadSanitizer knows a mutex by its address, and a
+// std::mutex never reports its end, so a buffer on the stack would inherit the
+// lock order of whatever mutex an earlier test left at that address.
+class WithBuffer : public ::testing::Test {
+protected:
+    TextBuffer buffer;
+};
 
 // The whole text of a buffer.
 inline std::string textOf(TextBuffer& buffer)

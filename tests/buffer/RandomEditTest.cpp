@@ -152,7 +152,8 @@ protected:
 TEST_P(RandomEdits, TheBufferAgreesWithAPlainString)
 {
     test::ScopedUndoLimit unlimited(1 << 30);
-    TextBuffer buffer;
+    auto owned = std::make_unique<TextBuffer>();
+    TextBuffer& buffer = *owned;
     Mirror mirror;
     buffer.addViewObserver(&mirror);
     Model model;

@@ -14,6 +14,8 @@
 namespace zav {
 namespace {
 
+using Buffer = test::WithBuffer;
+
 using test::insertAt;
 using test::removeAt;
 using test::textOf;
@@ -50,9 +52,8 @@ private:
     std::string tag_;
 };
 
-TEST(TextBuffer, EditsTellTheViewsThenTheWindowsAsTheyAsk)
+TEST_F(Buffer, EditsTellTheViewsThenTheWindowsAsTheyAsk)
 {
-    TextBuffer buffer;
     buffer.setModified(true);  // keeps modifiedChanged out of this test
     Recorder views("view ");
     Recorder windows("window ");
@@ -77,9 +78,8 @@ TEST(TextBuffer, EditsTellTheViewsThenTheWindowsAsTheyAsk)
     EXPECT_EQ(views.log.size(), 3u);
 }
 
-TEST(TextBuffer, WriteFinishedComesWhenTheWriterHasLeftEntirely)
+TEST_F(Buffer, WriteFinishedComesWhenTheWriterHasLeftEntirely)
 {
-    TextBuffer buffer;
     Recorder window;
     buffer.addWindowObserver(&window);
     const int outer = buffer.writeRequest();
@@ -93,9 +93,8 @@ TEST(TextBuffer, WriteFinishedComesWhenTheWriterHasLeftEntirely)
     EXPECT_EQ(buffer.writerDepth(), 0);
 }
 
-TEST(TextBuffer, SetModifiedTellsTheViewsOnlyOfChanges)
+TEST_F(Buffer, SetModifiedTellsTheViewsOnlyOfChanges)
 {
-    TextBuffer buffer;
     Recorder view;
     buffer.addViewObserver(&view);
     buffer.setModified(true);
@@ -109,9 +108,8 @@ TEST(TextBuffer, SetModifiedTellsTheViewsOnlyOfChanges)
         << "an edit sets the flag before it tells of itself";
 }
 
-TEST(TextBuffer, NotifyLoadedResetsTheFlagsQuietlyAndTellsTheLoadList)
+TEST_F(Buffer, NotifyLoadedResetsTheFlagsQuietlyAndTellsTheLoadList)
 {
-    TextBuffer buffer("*scratch*");
     Recorder view;
     Recorder control;
     buffer.addViewObserver(&view);
@@ -132,9 +130,8 @@ TEST(TextBuffer, NotifyLoadedResetsTheFlagsQuietlyAndTellsTheLoadList)
     EXPECT_THAT(view.log, ElementsAre("name"));
 }
 
-TEST(TextBuffer, AnObserverMayLeaveWhileItIsTold)
+TEST_F(Buffer, AnObserverMayLeaveWhileItIsTold)
 {
-    TextBuffer buffer;
     struct Leaver : BufferObserver {
         void inserted(TextBuffer& buffer, int, Position, Position, Position) override
         {
@@ -151,9 +148,8 @@ TEST(TextBuffer, AnObserverMayLeaveWhileItIsTold)
     EXPECT_LE(second.calls, 1);
 }
 
-TEST(TextBuffer, CharAtWithoutASlotReadsThroughTheWritersSlotInsideAnEdit)
+TEST_F(Buffer, CharAtWithoutASlotReadsThroughTheWritersSlotInsideAnEdit)
 {
-    TextBuffer buffer;
     struct Peeker : BufferObserver {
         void inserted(TextBuffer& buffer, int, Position position, Position length, Position) override
         {
@@ -169,13 +165,12 @@ TEST(TextBuffer, CharAtWithoutASlotReadsThroughTheWritersSlotInsideAnEdit)
     EXPECT_EQ(peeker.seen, std::string("hello") + '\0' + std::string(12000, 'w') + '\0');
 }
 
-TEST(TextBuffer, EncodingSetsTheByteOrderMark)
+TEST_F(Buffer, EncodingSetsTheByteOrderMark)
 {
     struct Case {
         int code;
         std::string mark;
     };
-    TextBuffer buffer;
     EXPECT_EQ(buffer.encoding(), 0);
     EXPECT_EQ(buffer.byteOrderMark(), "");
     for (const Case& c : {Case{1, "\xEF\xBB\xBF"}, Case{2, "\xFF\xFE"}, Case{7, "\xFF\xFE"}, Case{0, ""}}) {
@@ -185,7 +180,7 @@ TEST(TextBuffer, EncodingSetsTheByteOrderMark)
     }
 }
 
-TEST(TextBuffer, ANamedFilesTimeIsReadAtConstruction)
+TEST_F(Buffer, ANamedFilesTimeIsReadAtConstruction)
 {
     test::TempDirectory directory;
     const std::string file = directory.write("a.txt", "text");
@@ -194,7 +189,8 @@ TEST(TextBuffer, ANamedFilesTimeIsReadAtConstruction)
     std::tm utc{};
     ::gmtime_r(&info.st_mtim.tv_sec, &utc);
 
-    TextBuffer named(file);
+    const auto owned = std::make_unique<TextBuffer>(file);
+    TextBuffer& named = *owned;
     EXPECT_EQ(named.name(), file);
     EXPECT_TRUE(named.hasName());
     ASSERT_TRUE(named.fileTime());
@@ -208,9 +204,9 @@ TEST(TextBuffer, ANamedFilesTimeIsReadAtConstruction)
     EXPECT_EQ(time.millisecond, info.st_mtim.tv_nsec / 1000000);
     EXPECT_EQ(named.size(), 0) << "construction does not load";
 
-    EXPECT_FALSE(TextBuffer(directory / "missing.txt").fileTime());
-    EXPECT_FALSE(TextBuffer("*scratch0*").fileTime());
-    EXPECT_FALSE(TextBuffer().hasName());
+    EXPECT_FALSE(std::make_unique<TextBuffer>(directory / "missing.txt")->fileTime());
+    EXPECT_FALSE(std::make_unique<TextBuffer>("*scratch0*")->fileTime());
+    EXPECT_FALSE(buffer.hasName());
 
     named.setFileTime(FileTime{2024, 2, 29, 23, 59, 58, 999});
     EXPECT_EQ(named.fileTime()->day, 29);
@@ -218,9 +214,8 @@ TEST(TextBuffer, ANamedFilesTimeIsReadAtConstruction)
     EXPECT_EQ(named.name(), directory / "b.txt");
 }
 
-TEST(TextBuffer, CopyTextKeepsToTheText)
+TEST_F(Buffer, CopyTextKeepsToTheText)
 {
-    TextBuffer buffer;
     insertAt(buffer, 0, "0123456789");
     ReadAccess access(buffer);
     EXPECT_EQ(buffer.copyText(access.slot(), 2, 3), "234");
