@@ -38,6 +38,14 @@ void BlockStore::moveTo(AccessSlot& slot, Position p) const
     }
 }
 
+char BlockStore::walkAndRead(AccessSlot& slot, Position p) const
+{
+    if (p < 0 || p >= size())
+        return 0;
+    moveTo(slot, p);
+    return slot.block->data()[p - slot.start];
+}
+
 Position BlockStore::countNewlines(AccessSlot& slot, Position from, Position to) const
 {
     from = std::max(from, Position{0});

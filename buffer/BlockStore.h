@@ -5,6 +5,7 @@
 #include "buffer/TextBlock.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -42,14 +43,14 @@ public:
     // last block.
     void moveTo(AccessSlot& slot, Position p) const;
 
-    // The byte at p, moving the slot there; 0 outside the text.
+    // The byte at p, moving the slot there; 0 outside the text. Inline for the
+    // common case of a byte in the slot's block.
     char charAt(AccessSlot& slot, Position p) const
     {
-        if (p < 0 || p >= size())
-            return 0;
-        if (p < slot.start || p >= slot.start + slot.block->length())
-            moveTo(slot, p);
-        return slot.block->data()[p - slot.start];
+        const std::uint32_t offset = static_cast<std::uint32_t>(p) - static_cast<std::uint32_t>(slot.start);
+        if (offset < static_cast<std::uint32_t>(slot.block->length()))
+            return slot.block->data()[offset];
+        return walkAndRead(slot, p);
     }
 
     // Number of '\n' bytes at positions from ... to-1 (clamped to the text).
@@ -84,6 +85,7 @@ public:
     void dump(std::FILE* text, std::FILE* bytes) const;
 
 private:
+    char walkAndRead(AccessSlot& slot, Position p) const;
     TextBlock* linkAfter(TextBlock* block);
     TextBlock* linkBefore(TextBlock* block);
     // Unlinks and frees a block, moving the slot off it when it was there.

@@ -95,10 +95,4 @@ void BufferLock::moveAllSlotsTo(const AccessSlot& place)
     slots_.forEachInUse([&](AccessSlot& slot) { slot = place; });
 }
 
-int BufferLock::slotsInUse()
-{
-    MutexLock lock(table_);
-    return slots_.inUseCount();
-}
-
 }  // namespace zav

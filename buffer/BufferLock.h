@@ -20,7 +20,12 @@ namespace zav {
 // table, the writer mutex is held by a writer for its whole write (keeping new
 // readers out), and the no-readers event is set while no reader is inside.
 // Order of taking: the event, then both mutexes in one wait. A reader holds no
-// mutex while it reads.
+// mutex while it reads. A leaving writer takes the table mutex while it holds
+// the writer mutex; that cannot deadlock, because the one wait that takes both
+// never blocks while it holds either.
+//
+// Readers come first: a writer waits until no reader at all is inside, and a
+// reader that never gives its slot back keeps writers out for good.
 //
 // New slots start at the hint, the place where the last leaver stopped, so that
 // the next reader starts near where the previous one was.
@@ -64,8 +69,6 @@ public:
 
     int readerCount() const { return readers_.load(std::memory_order_relaxed); }
     int writerDepth() const { return depth_.load(std::memory_order_relaxed); }
-    // Slots in use (for the tests).
-    int slotsInUse();
 
 private:
     MutexSemaphore table_;

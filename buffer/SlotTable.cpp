@@ -1,6 +1,5 @@
 #include "buffer/SlotTable.h"
 
-#include <bit>
 #include <cassert>
 
 namespace zav {
@@ -9,19 +8,6 @@ SlotTable::~SlotTable()
 {
     for (auto& chunk : chunks_)
         delete[] chunk.load(std::memory_order_relaxed);
-}
-
-SlotTable::Place SlotTable::placeOf(int index)
-{
-    const auto shifted = static_cast<unsigned>(index) + kFirstChunk;
-    const int chunk = std::bit_width(shifted) - std::bit_width(static_cast<unsigned>(kFirstChunk));
-    return {chunk, static_cast<int>(shifted - (static_cast<unsigned>(kFirstChunk) << chunk))};
-}
-
-SlotTable::Entry& SlotTable::entry(int index) const
-{
-    const Place place = placeOf(index);
-    return chunks_[static_cast<std::size_t>(place.chunk)].load(std::memory_order_acquire)[place.offset];
 }
 
 const SlotTable::Entry* SlotTable::find(int index) const

@@ -3,6 +3,8 @@
 #include "buffer/AccessSlot.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -46,8 +48,6 @@ public:
         }
     }
 
-    int inUseCount() const { return highWater_ - static_cast<int>(free_.size()); }
-
 private:
     struct Entry {
         AccessSlot slot;
@@ -64,8 +64,17 @@ private:
         int chunk;
         int offset;
     };
-    static Place placeOf(int index);
-    Entry& entry(int index) const;
+    static Place placeOf(int index)
+    {
+        const auto shifted = static_cast<unsigned>(index) + kFirstChunk;
+        const int chunk = std::bit_width(shifted) - std::bit_width(static_cast<unsigned>(kFirstChunk));
+        return {chunk, static_cast<int>(shifted - (static_cast<unsigned>(kFirstChunk) << chunk))};
+    }
+    Entry& entry(int index) const
+    {
+        const Place place = placeOf(index);
+        return chunks_[static_cast<std::size_t>(place.chunk)].load(std::memory_order_acquire)[place.offset];
+    }
     const Entry* find(int index) const;
 
     std::array<std::atomic<Entry*>, kChunks> chunks_{};

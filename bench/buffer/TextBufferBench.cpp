@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <random>
@@ -13,6 +12,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace zav {
 namespace {
@@ -34,6 +34,15 @@ std::string sampleText(std::size_t length)
     }
     text.resize(length);
     return text;
+}
+
+// This thread's processor time: the machine is shared, so wall-clock figures
+// swing with other work while these do not.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::size_t heapInUse()
@@ -93,13 +102,13 @@ void BM_SequentialCharAtThroughOneSlot(benchmark::State& state)
     ReadAccess access(buffer);
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         unsigned sum = 0;
         const Position size = buffer.size();
         for (Position p = 0; p < size; ++p)
             sum += static_cast<unsigned char>(buffer.charAt(access.slot(), p));
         benchmark::DoNotOptimize(sum);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += cpuSeconds() - start;
     }
     const double bytes = static_cast<double>(state.iterations()) * kHundredMegabytes;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -114,7 +123,6 @@ void BM_TypeAMillionBytesThenUndoThem(benchmark::State& state)
 {
     constexpr int kKeystrokes = 1000000;
     const std::string source = sampleText(1 << 20);
-    using Clock = std::chrono::steady_clock;
     double typingSeconds = 0;
     double undoSeconds = 0;
     for (auto _ : state) {
@@ -125,7 +133,7 @@ void BM_TypeAMillionBytesThenUndoThem(benchmark::State& state)
         std::mt19937 random(7);
         state.ResumeTiming();
 
-        const auto typingStart = Clock::now();
+        const double typingStart = cpuSeconds();
         Position cursor = buffer.size() / 2;
         for (int i = 0; i < kKeystrokes; ++i) {
             if (i % 2000 == 0)
@@ -134,14 +142,14 @@ void BM_TypeAMillionBytesThenUndoThem(benchmark::State& state)
             buffer.insertText(access.slot(), cursor, std::string_view("abcdefghij\n" + i % 11, 1));
             ++cursor;
         }
-        const auto undoStart = Clock::now();
+        const double undoStart = cpuSeconds();
         int undone = 0;
         while (buffer.undo())
             ++undone;
-        const auto end = Clock::now();
+        const double end = cpuSeconds();
 
-        typingSeconds = std::chrono::duration<double>(undoStart - typingStart).count();
-        undoSeconds = std::chrono::duration<double>(end - undoStart).count();
+        typingSeconds = undoStart - typingStart;
+        undoSeconds = end - undoStart;
         if (undone != kKeystrokes || buffer.size() != 10 * 1000 * 1000)
             state.SkipWithError("undo did not take every keystroke back");
     }
