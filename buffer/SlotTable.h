@@ -3,9 +3,9 @@
 #include "buffer/AccessSlot.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
-#include <atomic>
 #include <thread>
 #include <vector>
 
