@@ -3,7 +3,6 @@
 #include "script/ModuleDefinitions.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,14 +12,15 @@ namespace zav {
 
 namespace {
 
-// How deeply statements and expressions may nest. Parsing is recursive, and this
-// keeps it far inside the stack of a command-queue thread; real scripts stay
-// within a few dozen levels.
-constexpr int kMaxNesting = 200;
+// How deeply statements and expressions may nest. Parsing is recursive, at about
+// a kilobyte and a half of stack per level of parentheses; this keeps it well
+// inside the stack of a command-queue thread, and real scripts stay within a few
+// dozen levels.
+constexpr int kMaxNesting = 100;
 
 // The binary operators, loosest level first. Level 5 holds the prefix and postfix
 // operators, level 6 subscripts, level 7 primaries.
-enum Level { kAssignment = 0, kLogical = 1, kComparison = 2, kAdditive = 3, kMultiplicative = 4, kUnary = 5 };
+enum Level { kAssignment = 0, kLogical = 1, kComparison = 2, kAdditive = 3, kMultiplicative = 4 };
 
 struct OperatorSpelling {
     std::string_view text;
@@ -131,6 +131,15 @@ private:
     void advance() { ++pos_; }
     bool aborted() const { return context_.aborted(); }
     void report(const Token& at, std::string_view message) { context_.report(at, message); }
+    // A message with a name or operator in it. Kept out of line: the text is built
+    // only on the rare path, and the recursive steps keep small stack frames.
+    [[gnu::noinline]] void reportWith(const Token& at, std::string_view before, std::string_view argument,
+                                      std::string_view after)
+    {
+        std::string message(before);
+        message.append(argument).append(after);
+        context_.report(at, message);
+    }
     // Whether a step that began when the context had errorsBefore errors failed.
     bool failedSince(int errorsBefore) const { return aborted() || context_.errorCount() != errorsBefore; }
 
@@ -155,9 +164,12 @@ private:
     // list after those already there.
     NodePtr fullExpression();
     NodePtr binary(int level);
+    // The operators of a level after its first operand, kept out of the recursive
+    // path so that nesting costs little stack.
+    [[gnu::noinline]] NodePtr binaryChain(int level, NodePtr left);
     NodePtr foldRight(int level, std::vector<NodePtr>& operands, const std::vector<BinaryOperation>& operations);
     std::optional<BinaryOperation> binaryOperatorAt(int level) const;
-    NodePtr unary();
+    [[gnu::noinline]] NodePtr unary();
     NodePtr subscripts();
     NodePtr primary();
     NodePtr call(const Token& name);
@@ -165,14 +177,19 @@ private:
     // when the list is faulty.
     bool expressionList(ScriptNode& list);
 
-    NodePtr takePostOperations();
+    // The post-operations from index from on, as an array node (null when none).
+    NodePtr takePostOperations(std::size_t from);
 
     ParserContext& context_;
     std::span<const Token> tokens_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    // The post-operations of the expression being parsed, in the order they run.
-    std::deque<NodePtr> pending_;
+    // The pending post-operations, in the order they run. Each full expression
+    // being parsed owns the part from its listStart_ on: its nested expressions add
+    // theirs after it, in the order they are parsed, and a postfix operator puts
+    // its own in front of that part.
+    std::vector<NodePtr> pending_;
+    std::size_t listStart_ = 0;
 };
 
 Parser::Nesting::Nesting(Parser& parser) : parser_(parser), tooDeep_(++parser.depth_ > kMaxNesting)
@@ -191,14 +208,14 @@ const Token& Parser::faultToken() const
     return tokens_.empty() ? kNowhere : tokens_.back();
 }
 
-NodePtr Parser::takePostOperations()
+NodePtr Parser::takePostOperations(std::size_t from)
 {
-    if (pending_.empty())
+    if (pending_.size() <= from)
         return nullptr;
     NodePtr list = ScriptNode::makeArray(true);
-    for (NodePtr& operation : pending_)
-        list->appendElement(std::move(operation));
-    pending_.clear();
+    for (auto it = pending_.begin() + static_cast<std::ptrdiff_t>(from); it != pending_.end(); ++it)
+        list->appendElement(std::move(*it));
+    pending_.resize(from);
     return list;
 }
 
@@ -257,7 +274,7 @@ NodePtr Parser::statement()
             advance();
         return word == "break" ? ScriptNode::makeBreak() : ScriptNode::makeContinue();
     }
-    report(start, "Misplaced " + start.text + "!");
+    reportWith(start, "Misplaced ", start.text, "!");
     advance();
     return nullptr;
 }
@@ -482,7 +499,7 @@ NodePtr Parser::switchStatement(const Token& start)
             caseValues->appendElement(nullptr);
             caseBodies->appendElement(statementList(true));
         } else {
-            report(start, "Unrecognized word '" + arm.text + "' in switch");
+            reportWith(start, "Unrecognized word '", arm.text, "' in switch");
             break;
         }
     }
@@ -538,7 +555,7 @@ void Parser::module(ModuleDefinitions& definitions)
             if (definition.value)
                 definitions.defineGlobal(item.text, definition.withPostOperationsAfter(true));
             else
-                report(item, "Missing expression in assignment '" + item.text + "'");
+                reportWith(item, "Missing expression in assignment '", item.text, "'");
         } else if (item.kind == TokenKind::Identifier && next && next->isOperator("(")) {
             pos_ += 2;
             // Parameters: names, each perhaps after `&` (by reference); commas
@@ -557,7 +574,7 @@ void Parser::module(ModuleDefinitions& definitions)
                     advance();
             }
             if (!nextIsOperator(")")) {
-                report(item, "Missing ')' in '" + item.text + "'");
+                reportWith(item, "Missing ')' in '", item.text, "'");
                 continue;  // resume at the offending token
             }
             advance();
@@ -566,13 +583,13 @@ void Parser::module(ModuleDefinitions& definitions)
             } else if (NodePtr body = statement()) {
                 definitions.addFunction(item.text, std::move(parameters), std::move(body));
             } else {
-                report(item, "Expression error in '" + item.text + "'");
+                reportWith(item, "Expression error in '", item.text, "'");
             }
         } else if (item.kind == TokenKind::Identifier && next) {
-            report(item, "Expression error in '" + next->text + "'!");
+            reportWith(item, "Expression error in '", next->text, "'!");
             pos_ += 2;
         } else {
-            report(item, "Unrecognized token '" + item.text + "'!");
+            reportWith(item, "Unrecognized token '", item.text, "'!");
             advance();
         }
         if (nextIsOperator(";"))
@@ -584,11 +601,10 @@ void Parser::module(ModuleDefinitions& definitions)
 
 Expression Parser::constructExpression(bool commaExpression)
 {
-    auto saved = std::exchange(pending_, {});
+    const std::size_t ownStart = pending_.size();
     Expression expression;
     expression.value = commaExpression ? this->commaExpression() : fullExpression();
-    expression.postOperations = takePostOperations();
-    pending_ = std::move(saved);
+    expression.postOperations = takePostOperations(ownStart);
     return expression;
 }
 
@@ -623,14 +639,12 @@ NodePtr Parser::fullExpression()
     const Nesting nesting(*this);
     if (nesting.tooDeep())
         return nullptr;
-    auto enclosing = std::exchange(pending_, {});
+    const std::size_t enclosingStart = std::exchange(listStart_, pending_.size());
     NodePtr expression = binary(kAssignment);
     // The post-increments of a faulty expression go with it.
-    if (expression) {
-        for (NodePtr& operation : pending_)
-            enclosing.push_back(std::move(operation));
-    }
-    pending_ = std::move(enclosing);
+    if (!expression)
+        pending_.resize(listStart_);
+    listStart_ = enclosingStart;
     return expression;
 }
 
@@ -651,34 +665,33 @@ std::optional<BinaryOperation> Parser::binaryOperatorAt(int level) const
 
 NodePtr Parser::binary(int level)
 {
-    if (level == kUnary)
-        return unary();
-    NodePtr left = binary(level + 1);
-    if (!left || aborted())
+    NodePtr left = level == kMultiplicative ? unary() : binary(level + 1);
+    if (!left || aborted() || !binaryOperatorAt(level))
         return left;
-    std::optional<BinaryOperation> operation = binaryOperatorAt(level);
-    if (!operation)
-        return left;
+    return binaryChain(level, std::move(left));
+}
 
+NodePtr Parser::binaryChain(int level, NodePtr left)
+{
     // Every operator of a level takes the rest of the chain at the same level as
     // its right operand, so a chain is read here in one loop and folded from the
     // right, without recursing once per operator.
     std::vector<NodePtr> operands;
     std::vector<BinaryOperation> operations;
     operands.push_back(std::move(left));
-    while (operation) {
+    for (std::optional<BinaryOperation> operation = binaryOperatorAt(level); operation;
+         operation = binaryOperatorAt(level)) {
         advance();
         operations.push_back(*operation);
-        NodePtr right = binary(level + 1);
+        NodePtr right = level == kMultiplicative ? unary() : binary(level + 1);
         if (!right) {
             // Each operator of the chain finds its right operand missing in turn,
             // the innermost first.
             for (auto it = operations.rbegin(); it != operations.rend(); ++it)
-                report(faultToken(), "Missing right operand in '" + std::string(it->text) + "'");
+                reportWith(faultToken(), "Missing right operand in '", it->text, "'");
             return nullptr;
         }
         operands.push_back(std::move(right));
-        operation = binaryOperatorAt(level);
     }
     return foldRight(level, operands, operations);
 }
@@ -737,7 +750,7 @@ NodePtr Parser::unary()
             advance();
             NodePtr operand = subscripts();
             if (!operand) {
-                report(faultToken(), "Missing expression in '" + token->text + "'");
+                reportWith(faultToken(), "Missing expression in '", token->text, "'");
                 return nullptr;
             }
             return ScriptNode::makeUnary(*prefix, std::move(operand));
@@ -751,7 +764,8 @@ NodePtr Parser::unary()
         // a[i++]++ the element is raised before i moves on).
         const UnaryOperator op = tokens_[pos_].text == "++" ? UnaryOperator::Increment : UnaryOperator::Decrement;
         advance();
-        pending_.push_front(ScriptNode::makeUnary(op, copyNode(operand.get())));
+        pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(listStart_),
+                        ScriptNode::makeUnary(op, copyNode(operand.get())));
     }
     return operand;
 }
@@ -848,7 +862,7 @@ NodePtr Parser::call(const Token& name)
     if (!expressionList(*arguments))
         return nullptr;
     if (!nextIsOperator(")")) {
-        report(faultToken(), "Missing ')' in function " + name.text + "!");
+        reportWith(faultToken(), "Missing ')' in function ", name.text, "!");
         return nullptr;
     }
     advance();

@@ -213,7 +213,7 @@ private:
 };
 
 // A deep copy of node (null for null). Copied arrays own their copied elements.
-NodePtr copyNode(const ScriptNode* node);
+[[nodiscard]] NodePtr copyNode(const ScriptNode* node);
 
 // Destroys the node in slot with everything it owns and clears the slot.
 void destroyNode(NodePtr& slot);

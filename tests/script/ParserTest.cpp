@@ -275,7 +275,7 @@ TEST_F(ParserTest, RefusesNestingBeyondItsLimitWithoutExhaustingTheStack)
         EXPECT_THAT(parsed.messages[0], ::testing::EndsWith(deep)) << opener;
     }
     std::string fine = "b";
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 90; ++i)
         fine = "(a + " + fine + ")";
     EXPECT_THAT(parseCommand(fine + ";").messages, ElementsAre());
 }
