@@ -22,9 +22,8 @@ LexerTables::LexerTables(std::string_view operators, std::string_view punctuatio
     classes_.fill(CharClass::Letter);
     // Filled from the last class tested to the first, so that the earlier class wins
     // for a character that two sets name.
-    for (const char ch : "0123456789")
-        if (ch)
-            classes_[static_cast<unsigned char>(ch)] = CharClass::Digit;
+    for (int ch = '0'; ch <= '9'; ++ch)
+        classes_[static_cast<unsigned char>(ch)] = CharClass::Digit;
     for (const char ch : {'\t', '\n', '\r', ' '})
         classes_[static_cast<unsigned char>(ch)] = CharClass::Whitespace;
     for (const char ch : punctuation)
