@@ -91,7 +91,8 @@ public:
     // shadow, right and bottom the other way round, the top-right and bottom-left
     // corners in button face.
     void drawBevelFrame(int x, int y, int width, int height, bool raised);
-    // The border pixels: left and top in colour a, right and bottom in colour b.
+    // The border pixels: left and top in colour a, right and bottom in colour b (which
+    // also takes the top-right and bottom-left corners).
     void drawFrame(int x, int y, int width, int height, int a, int b);
 
     // Text (bytes in the editor's encoding) with its baseline starting at (x, y):

@@ -15,10 +15,11 @@ namespace zav::test {
 
 namespace {
 
-// The offscreen platform says so whenever a window is raised; nothing to learn.
+// The offscreen platform says so whenever a window is raised or sized to its
+// contents; nothing to learn.
 void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("does not support raise()")))
+    if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
     qt_message_output(type, context, message);
 }
