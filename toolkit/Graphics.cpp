@@ -251,13 +251,14 @@ void Graphics::drawPolygon(std::span<const Point> points)
     painter->drawPolygon(polygon);
 }
 
-void Graphics::drawTextRun(QPainter& painter, int x, int y, std::string_view text)
+void Graphics::drawTextRun(QPainter& painter, int x, int y, std::string_view text, bool fillCell)
 {
     const Font* font = current_;
     const QString string = toQString(text);
     const int baseline = deviceY(y);
     const QRect cell(x, baseline - font->metrics.ascent, textWidth(text), font->metrics.height);
-    painter.fillRect(cell, colourOf(background_));
+    if (fillCell)
+        painter.fillRect(cell, colourOf(background_));
     painter.setFont(font->font);
     painter.setPen(colourOf(foreground_));
     painter.drawText(QPoint(x, baseline), string);
@@ -270,7 +271,17 @@ void Graphics::drawText(int x, int y, std::string_view text)
     const int baseline = deviceY(y);
     Painting painter(*this, QRect(x, baseline - current_->metrics.ascent, textWidth(text), current_->metrics.height));
     if (painter)
-        drawTextRun(*painter, x, y, text);
+        drawTextRun(*painter, x, y, text, true);
+}
+
+void Graphics::drawTextOver(int x, int y, std::string_view text)
+{
+    if (!current_)
+        selectDefaultFont();
+    const int baseline = deviceY(y);
+    Painting painter(*this, QRect(x, baseline - current_->metrics.ascent, textWidth(text), current_->metrics.height));
+    if (painter)
+        drawTextRun(*painter, x, y, text, false);
 }
 
 void Graphics::drawTextClipped(int x, int y, const Rect& clip, std::string_view text)
@@ -284,7 +295,7 @@ void Graphics::drawTextClipped(int x, int y, const Rect& clip, std::string_view 
     painter->save();
     painter->setClipRect(area, Qt::IntersectClip);
     painter->fillRect(area, colourOf(background_));
-    drawTextRun(*painter, x, y, text);
+    drawTextRun(*painter, x, y, text, false);
     painter->restore();
 }
 

@@ -100,7 +100,10 @@ public:
     // The character cell (rows y - descent + 1 to y + ascent) is filled with the
     // background colour first.
     void drawText(int x, int y, std::string_view text);
-    // The same, clipped to the rectangle, which is filled with the background.
+    // The same without filling the cell: the text over what is there.
+    void drawTextOver(int x, int y, std::string_view text);
+    // The same as drawText, clipped to the rectangle, which is filled with the
+    // background.
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text);
     // Filled with the fill brush, outlined with the pen.
     void drawPolygon(std::span<const Point> points);
@@ -176,7 +179,7 @@ private:
     QRect toDevice(int x, int y, int width, int height) const;
     int deviceY(int y) const { return height_ - y - 1; }
     double dotsPerInchY();
-    void drawTextRun(QPainter& painter, int x, int y, std::string_view text);
+    void drawTextRun(QPainter& painter, int x, int y, std::string_view text, bool fillCell);
 
     int width_;
     int height_;

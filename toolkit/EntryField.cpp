@@ -1,0 +1,124 @@
+#include "toolkit/EntryField.h"
+
+#include "toolkit/Graphics.h"
+#include "toolkit/Palette.h"
+#include "toolkit/TextConversion.h"
+#include "toolkit/Toolkit.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace zav {
+
+// The native edit field inside an EntryField.
+class EntryField::Edit : public Window {
+public:
+    Edit(EntryField& field, int style)
+        : Window(&field, makeLineEdit(field, style), WindowKind::kEntryEdit,
+                 WindowStyle::kArrowsBypassNavigation | WindowStyle::kNavigationFurtherUp, 0, 0, field.width_,
+                 field.height_)
+    {
+        outerHandle()->show();
+    }
+
+    QLineEdit& lineEdit() const { return *static_cast<QLineEdit*>(outerHandle()); }
+
+private:
+    static QLineEdit* makeLineEdit(EntryField& field, int style)
+    {
+        auto* edit = new QLineEdit(field.clientHandle());
+        edit->setMaxLength(kDefaultLimit);
+        // The platform's own sunken frame is the field's border.
+        edit->setFrame((style & EntryFieldStyle::kBorder) != 0);
+        if (style & EntryFieldStyle::kDigits)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        return edit;
+    }
+};
+
+EntryField::EntryField(AWindow* parent, int style, int x, int y, int width, int height)
+    : Window(parent, "", style, x, y, width, height)
+{
+    setKind(WindowKind::kEntryField);
+    edit_ = std::make_unique<Edit>(*this, style);
+    clientHandle()->setFocusProxy(edit_->outerHandle());
+}
+
+EntryField::~EntryField() = default;
+
+Window& EntryField::edit() const
+{
+    return *edit_;
+}
+
+QLineEdit& EntryField::lineEdit() const
+{
+    return edit_->lineEdit();
+}
+
+void EntryField::setText(std::string_view text)
+{
+    lineEdit().setText(toQString(text));
+    if (lineEdit().hasFocus())
+        lineEdit().selectAll();
+}
+
+std::string EntryField::text() const
+{
+    return fromQString(lineEdit().text().left(lineEdit().maxLength()));
+}
+
+void EntryField::setTextLimit(int characters)
+{
+    lineEdit().setMaxLength(characters);
+}
+
+int EntryField::textLimit() const
+{
+    return lineEdit().maxLength();
+}
+
+void EntryField::selectAll()
+{
+    lineEdit().selectAll();
+}
+
+void EntryField::setFocus()
+{
+    edit_->setFocus();
+    if (onUserInterfaceThread())
+        selectAll();
+}
+
+bool EntryField::focusChanged(bool gained)
+{
+    if (gained) {
+        edit_->setFocus();
+        selectAll();
+    }
+    return false;
+}
+
+void EntryField::setEnabled(bool enabled)
+{
+    Window::setEnabled(enabled);
+    edit_->setEnabled(enabled);
+}
+
+void EntryField::sizeChanged(int, int)
+{
+    edit_->setSize(width(), height());
+}
+
+void EntryField::paint(const Rect& area, Graphics& surface)
+{
+    surface.setBackground(Palette::buttonFace());
+    surface.fillRect(area.x, area.y, area.width, area.height);
+}
+
+void EntryField::addKeyListener(AKeyListener* listener)
+{
+    edit_->addKeyListener(listener);
+}
+
+}  // namespace zav
