@@ -30,11 +30,12 @@ QColor colourOf(int colour)
     return QColor::fromRgb(static_cast<QRgb>(colour) | 0xFF000000u);
 }
 
-// The family Qt should ask for: the name itself when the system has it, else the
+// The family Qt should ask for: the name itself when the system has it (or when it
+// is the desktop's own font, which may be an alias such as "Sans Serif"), else the
 // system's monospace font (the editor's fonts are programmer's fonts).
 QString resolveFamily(const QString& name)
 {
-    if (!name.isEmpty() && QFontDatabase::hasFamily(name))
+    if (!name.isEmpty() && (QFontDatabase::hasFamily(name) || name == QGuiApplication::font().family()))
         return name;
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
@@ -393,11 +394,12 @@ void Graphics::selectBold()
 
 void Graphics::selectDefaultFont()
 {
+    const QFont system = QGuiApplication::font();
     if (settings().dialogFontSwitch.load(std::memory_order_relaxed) != 0) {
-        selectFont("Arial", 10);
+        // Without Arial the desktop's font takes its place, at its size.
+        selectFont(QFontDatabase::hasFamily(QStringLiteral("Arial")) ? "Arial" : fromQString(system.family()), 10);
         return;
     }
-    const QFont system = QGuiApplication::font();
     const int pointSize = system.pointSize() > 0
                               ? system.pointSize()
                               : static_cast<int>(std::lround(system.pixelSize() * 72.0 / dotsPerInchY()));

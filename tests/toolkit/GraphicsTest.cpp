@@ -137,6 +137,17 @@ TEST(GraphicsTest, AnUnknownFamilyFallsBackToAMonospaceFont)
     EXPECT_EQ(surface.spaceWidth(), surface.textWidth(" "));
 }
 
+TEST(GraphicsTest, TheDefaultFontIsTheDesktopsFont)
+{
+    BmpGraphics surface(10, 10);
+    surface.selectDefaultFont();
+    BmpGraphics fixed(10, 10);
+    fixed.selectFont("No Such Family Anywhere", 10);
+    // The desktop's font is proportional here, even when its family is an alias.
+    EXPECT_NE(surface.textWidth("iiii"), surface.textWidth("WWWW"));
+    EXPECT_EQ(fixed.textWidth("iiii"), fixed.textWidth("WWWW"));
+}
+
 TEST(GraphicsTest, TextStandsOnItsBaselineInAFilledCell)
 {
     BmpGraphics surface(80, 40, kWhite);
