@@ -50,8 +50,11 @@ protected:
         window.addMouseListener(&recorder);
         window.show(true, true);
         pump();
-        // A pointer outside the window would add timer-driven moves while a button is held.
+        // A pointer outside the window would add timer-driven moves while a button is
+        // held. Placing it makes a move of its own.
         QCursor::setPos(client()->mapToGlobal(QPoint(100, 50)));
+        pump(10);
+        recorder.events.clear();
     }
 
     QWidget* client() const { return window.clientHandle(); }
@@ -145,6 +148,8 @@ TEST_F(MouseTest, MovesGoOnWhileTheButtonIsHeldAndThePointerIsAboveTheWindow)
     QCursor::setPos(client()->mapToGlobal(QPoint(50, -20)));
     if (client()->mapFromGlobal(QCursor::pos()) != QPoint(50, -20))
         GTEST_SKIP() << "this platform cannot place the pointer";
+    pump(10);
+    recorder.events.clear();
     send(client(), QEvent::MouseButtonPress, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return recorder.events.size() >= 3; }));
     send(client(), QEvent::MouseButtonRelease, Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "toolkit/Listeners.h"
 
+#include <ostream>
 #include <vector>
 
 namespace zav::test {
@@ -14,6 +15,10 @@ struct MouseRecord {
     Point position;
 
     friend bool operator==(const MouseRecord&, const MouseRecord&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const MouseRecord& r)
+    {
+        return out << "{button " << r.button << ", type " << r.type << ", (" << r.position.x << ", " << r.position.y << ")}";
+    }
 };
 
 class MouseRecorder : public AMouseListener {
