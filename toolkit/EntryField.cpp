@@ -3,7 +3,7 @@
 #include "toolkit/Graphics.h"
 #include "toolkit/Palette.h"
 #include "toolkit/TextConversion.h"
-#include "toolkit/Toolkit.h"
+#include "toolkit/WindowRegistry.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -85,9 +85,14 @@ void EntryField::selectAll()
 
 void EntryField::setFocus()
 {
-    edit_->setFocus();
-    if (onUserInterfaceThread())
-        selectAll();
+    WindowRegistry::carry(
+        *this,
+        [](Window& window) {
+            auto& field = static_cast<EntryField&>(window);
+            field.edit_->setFocus();
+            field.selectAll();
+        },
+        true);
 }
 
 bool EntryField::focusChanged(bool gained)

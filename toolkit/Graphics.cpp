@@ -1,5 +1,6 @@
 #include "toolkit/Graphics.h"
 
+#include "platform/Cp1252.h"
 #include "state/EditorSettings.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Palette.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 
@@ -60,7 +62,9 @@ struct Graphics::Font {
     int alternativeHeight = -1;
     int style = 0;
     QFont font;
-    QFontMetricsF advances{QFont()};
+    // The advance of every byte of the editor's encoding: text is measured by adding
+    // them up, which matches what is drawn because the font neither kerns nor shapes.
+    std::array<qreal, 256> advances{};
     FontMetrics metrics;
 };
 
@@ -310,10 +314,9 @@ std::vector<int> Graphics::textPositions(int x, std::string_view text) const
         positions.resize(measured.size() + 1, x);
         return positions;
     }
-    const QString string = toQString(measured);
     qreal advance = 0;
-    for (const QChar character : string) {
-        advance += current_->advances.horizontalAdvance(character);
+    for (const char byte : measured) {
+        advance += current_->advances[static_cast<unsigned char>(byte)];
         positions.push_back(x + static_cast<int>(std::lround(advance)));
     }
     return positions;
@@ -321,11 +324,11 @@ std::vector<int> Graphics::textPositions(int x, std::string_view text) const
 
 int Graphics::textWidth(std::string_view text) const
 {
-    if (!current_ || text.empty())
+    if (!current_)
         return 0;
     qreal advance = 0;
-    for (const QChar character : toQString(text))
-        advance += current_->advances.horizontalAdvance(character);
+    for (const char byte : text)
+        advance += current_->advances[static_cast<unsigned char>(byte)];
     return static_cast<int>(std::lround(advance));
 }
 
@@ -370,7 +373,10 @@ void Graphics::selectFont(std::string_view name, int pointSize, int alternativeW
     qfont.setKerning(false);
     qfont.setStyleStrategy(QFont::PreferNoShaping);
     font->font = qfont;
-    font->advances = QFontMetricsF(qfont);
+    const QFontMetricsF advances(qfont);
+    for (int byte = 0; byte < 256; ++byte)
+        font->advances[static_cast<std::size_t>(byte)] =
+            advances.horizontalAdvance(QChar(static_cast<char16_t>(platform::cp1252ToUnicode(static_cast<unsigned char>(byte)))));
     const QFontMetrics metrics(qfont);
     font->metrics.ascent = metrics.ascent();
     font->metrics.descent = metrics.descent();

@@ -50,7 +50,10 @@ inline constexpr int kHand = 5;
 // separate client area. The toolkit turns Qt's events into the hooks below and into
 // the listener events of AWindow, converting to bottom-up coordinates on the way:
 // a child's (x, y) is its bottom-left corner in the parent's client area, a
-// top-level window's on the primary screen.
+// top-level window's on the primary screen. When a parent's height changes, its
+// children keep their distance to its top edge and their stored positions stay as
+// they were (as on the desktops this design comes from): parents place their
+// children again in sizeChanged.
 //
 // Windows belong to the user-interface thread. Other threads may call repaint,
 // showCaret, hideCaret, scrollVertically, scrollHorizontally and setFocus (they are
@@ -209,7 +212,6 @@ private:
     std::unique_ptr<WindowProcedure> procedure_;
     std::unique_ptr<Graphics> surface_;
 
-    friend std::intptr_t sendUserRequest(Window& window, int kind, void* datum);
     friend void postUserRequest(Window& window, int kind, void* datum);
     friend void destroyLater(Window& window);
     friend class WindowRegistry;

@@ -51,7 +51,6 @@ WindowProcedure::~WindowProcedure() = default;
 void WindowProcedure::watch(QObject* object)
 {
     object->installEventFilter(this);
-    watched_.emplace_back(object);
 }
 
 int WindowProcedure::clientHeight() const

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <optional>
-#include <vector>
 
 class QDropEvent;
 class QFocusEvent;
@@ -52,8 +51,6 @@ public:
     Point toWindow(const QPoint& device) const;
     QPoint toDevice(Point point) const;
 
-    int dragTicks() const { return ticks_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,7 +76,6 @@ private:
     Window& window_;
     QPointer<QWidget> outer_;
     QPointer<QWidget> client_;
-    std::vector<QPointer<QObject>> watched_;
 
     QPixmap picture_;
     QRegion invalid_;
