@@ -16,8 +16,8 @@ struct KeyStroke {
     friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
 
-// A Qt key press becomes up to two events, as keys do on the desktops the editor's
-// key bindings were designed for: a key-down event for the special keys (arrows,
+// A Qt key press becomes up to two events, which the editor's key bindings and
+// dialogs expect: a key-down event for the special keys (arrows,
 // paging keys, Insert, Delete, Escape, Tab, function keys) and a character event
 // for keys that type a character (including Tab, Escape, Backspace and Return).
 struct TranslatedKey {

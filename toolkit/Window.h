@@ -51,9 +51,8 @@ inline constexpr int kHand = 5;
 // the listener events of AWindow, converting to bottom-up coordinates on the way:
 // a child's (x, y) is its bottom-left corner in the parent's client area, a
 // top-level window's on the primary screen. When a parent's height changes, its
-// children keep their distance to its top edge and their stored positions stay as
-// they were (as on the desktops this design comes from): parents place their
-// children again in sizeChanged.
+// children keep their distance to its top edge and their stored positions are left
+// as they were: parents place their children again in sizeChanged.
 //
 // Windows belong to the user-interface thread. Other threads may call repaint,
 // showCaret, hideCaret, scrollVertically, scrollHorizontally and setFocus (they are
