@@ -1,9 +1,9 @@
 #include "toolkit/Notebook.h"
 
+#include "state/StringTable.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/Palette.h"
 #include "toolkit/TextConversion.h"
-#include "toolkit/ToolkitStrings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -429,7 +429,7 @@ void Notebook::showTabList(Point at, int tabUnderPointer)
     }
     if (tabUnderPointer >= 0) {
         menu.addSeparator();
-        menu.addAction(toQString(toolkitString(kCloseTabString)))->setData(kCloseTabId);
+        menu.addAction(toQString(lookupString(kCloseTabString)))->setData(kCloseTabId);
     }
     menuTab_ = tabUnderPointer;
     const QPoint position = clientHandle()->mapToGlobal(QPoint(at.x, height() - at.y - 1));

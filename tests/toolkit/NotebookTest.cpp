@@ -1,7 +1,7 @@
+#include "state/StringTable.h"
 #include "tests/toolkit/Recorders.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "toolkit/Notebook.h"
-#include "toolkit/ToolkitStrings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -208,7 +208,9 @@ private:
 
 TEST_F(NotebookTest, ARightClickListsTheTabsSortedAndOffersToCloseTheOneUnderThePointer)
 {
-    setToolkitStrings([](int number) { return number == Notebook::kCloseTabString ? "Close tab" : "?"; });
+    std::vector<PropString> texts(Notebook::kCloseTabString);
+    texts.back().text = "Close tab";
+    setStringTable(StringTable(std::move(texts)));
     addPage("beta");
     addPage("Alpha");
     addPage("gamma & co");
@@ -224,7 +226,7 @@ TEST_F(NotebookTest, ARightClickListsTheTabsSortedAndOffersToCloseTheOneUnderThe
         EXPECT_EQ(chooser.texts.size(), 3u);
     }
     EXPECT_EQ(notebook.currentIndex(), 1);
-    setToolkitStrings(nullptr);
+    setStringTable(StringTable());
 }
 
 }  // namespace
