@@ -1,5 +1,6 @@
 #include "buffer/TextBuffer.h"
 
+#include "buffer/Autosave.h"
 #include "buffer/BufferAccess.h"
 #include "platform/Paths.h"
 
@@ -60,6 +61,8 @@ TextBuffer::~TextBuffer()
     store_.freeAllBlocks();
     lock_.moveAllSlotsTo(store_.front());
     lock_.writeRelease(true);
+    // Unsaved work no longer needs its crash copy.
+    deleteAutosaveCopies(*this);
 }
 
 // --- Name, file and encoding -------------------------------------------------
@@ -208,6 +211,7 @@ bool TextBuffer::insertText(int slot, Position position, std::string_view bytes,
     if (hasLongLine(bytes))
         longLines_.store(true, std::memory_order_relaxed);
     const Position newlines = store_.insert(lock_.slot(slot), position, bytes);
+    editCount_.fetch_add(1, std::memory_order_release);
     edited(slot);
     notifyEdit(true, slot, position, static_cast<Position>(bytes.size()), newlines, options);
     return true;
@@ -225,6 +229,7 @@ Position TextBuffer::removeText(int slot, Position position, Position length, Ed
     std::string removed;
     const Position newlines =
         store_.remove(lock_.slot(slot), position, length, options.recordUndo ? &removed : nullptr);
+    editCount_.fetch_add(1, std::memory_order_release);
     edited(slot);
     if (options.recordUndo)
         undo_.push({UndoEntry::Kind::deleted, position, std::move(removed)});

@@ -13,6 +13,7 @@
 #include "buffer/UndoHistory.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -145,6 +146,9 @@ public:
     // the text) and returns how many went; 0, changing nothing, for a position
     // outside the text or a length below 1.
     Position removeText(int slot, Position position, Position length, EditOptions options = {});
+    // Counts the changes of the text: a save compares it before and after
+    // writing to tell whether the file got the text the buffer now holds.
+    std::uint64_t editCount() const { return editCount_.load(std::memory_order_acquire); }
 
     // The blocks one after another, each as a piece of text, then nothing.
     // Under a read slot.
@@ -205,6 +209,7 @@ private:
     std::string byteOrderMark_;
     std::atomic<int> encoding_{0};
 
+    std::atomic<std::uint64_t> editCount_{0};
     std::atomic<bool> modified_{false};
     std::atomic<bool> loaded_{false};
     std::atomic<bool> longLines_{false};

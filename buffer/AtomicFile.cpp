@@ -1,0 +1,188 @@
+#include "buffer/AtomicFile.h"
+
+#include "buffer/FileError.h"
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zav {
+
+namespace {
+
+constexpr std::size_t kWriteBuffer = 256 * 1024;
+constexpr int kMaximumLinks = 40;  // as the system's own limit on a path
+constexpr std::size_t kMaximumNameStem = 200;
+
+// The target with its symbolic links followed to the file they lead to (which
+// need not exist yet); empty when the links loop.
+std::string followLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < kMaximumLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length <= 0)
+            return current;
+        link.resize(static_cast<std::size_t>(length));
+        current = link.front() == '/' ? link : std::string(platform::directoryPart(current)) + link;
+    }
+    return {};
+}
+
+bool writeAll(int file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A hidden name beside the target: ".name.zav" and six random characters.
+std::string temporaryName(const std::string& target)
+{
+    static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string name(platform::directoryPart(target));
+    name += '.';
+    name += platform::fileNamePart(target).substr(0, kMaximumNameStem);
+    name += ".zav";
+    for (int i = 0; i < 6; ++i)
+        name += kCharacters[random() % kCharacters.size()];
+    return name;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string target, FilePermissions permissions)
+    : target_(std::move(target)), permissions_(permissions)
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+int AtomicFile::open()
+{
+    resolved_ = followLinks(target_);
+    if (resolved_.empty())
+        return FileError::kCannotOpen;
+    if (::stat(resolved_.c_str(), &targetInfo_) == 0) {
+        targetExists_ = true;
+        if (!S_ISREG(targetInfo_.st_mode))
+            return FileError::kCannotOpen;
+        // Renaming needs only the directory's permission; a file the user may
+        // not write must stay as it is all the same.
+        if (permissions_.keepExisting && ::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0)
+            return FileError::kCannotOpen;
+    } else if (errno != ENOENT) {
+        return FileError::kCannotOpen;
+    }
+
+    // A new file is created with its final bits so that the umask and default
+    // access lists apply; any other starts private until commit sets its bits.
+    const mode_t createMode = permissions_.keepExisting && !targetExists_ ? permissions_.mode : 0600;
+    for (int attempt = 0; attempt < 100 && file_ < 0; ++attempt) {
+        temporary_ = temporaryName(resolved_);
+        file_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
+        if (file_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (file_ < 0) {
+        temporary_.clear();
+        return FileError::kCannotOpen;
+    }
+    pending_.reserve(kWriteBuffer);
+    return FileError::kNone;
+}
+
+bool AtomicFile::write(std::string_view bytes)
+{
+    if (failed_ || file_ < 0)
+        return false;
+    if (pending_.size() + bytes.size() > kWriteBuffer) {
+        if (!flush())
+            return false;
+        if (bytes.size() >= kWriteBuffer) {
+            failed_ = !writeAll(file_, bytes);
+            return !failed_;
+        }
+    }
+    pending_.append(bytes);
+    return true;
+}
+
+bool AtomicFile::flush()
+{
+    if (!failed_ && !pending_.empty())
+        failed_ = !writeAll(file_, pending_);
+    pending_.clear();
+    return !failed_;
+}
+
+int AtomicFile::commit()
+{
+    if (file_ < 0 || !flush()) {
+        discard();
+        return FileError::kCannotWrite;
+    }
+    if (permissions_.keepExisting && targetExists_) {
+        // The owner first, since changing it may clear the set-user-id bits.
+        // Only the superuser (or a member of the group) may give a file away;
+        // when that fails the file belongs to the user who saved it.
+        if (targetInfo_.st_uid != ::geteuid() || targetInfo_.st_gid != ::getegid()) {
+            if (::fchown(file_, targetInfo_.st_uid, targetInfo_.st_gid) != 0 &&
+                ::fchown(file_, static_cast<uid_t>(-1), targetInfo_.st_gid) != 0) {
+            }
+        }
+        ::fchmod(file_, targetInfo_.st_mode & 07777);
+    } else if (!permissions_.keepExisting) {
+        ::fchmod(file_, permissions_.mode & 07777);
+    }
+    const bool synced = ::fsync(file_) == 0;
+    const bool closed = ::close(file_) == 0;
+    file_ = -1;
+    if (!synced || !closed || ::rename(temporary_.c_str(), resolved_.c_str()) != 0) {
+        discard();
+        return FileError::kCannotWrite;
+    }
+    temporary_.clear();
+
+    // The rename itself reaches the disk with the directory.
+    std::string directory(platform::directoryPart(resolved_));
+    const int folder = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return FileError::kNone;
+}
+
+void AtomicFile::discard()
+{
+    if (file_ >= 0) {
+        ::close(file_);
+        file_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    pending_.clear();
+}
+
+}  // namespace zav

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace zav {
+
+// The permission bits a file written by AtomicFile gets.
+struct FilePermissions {
+    // An existing target keeps its bits and, where the system allows, its owner
+    // and group, and must be writable (as it must be to be opened for writing
+    // in place).
+    bool keepExisting = true;
+    // The bits otherwise: those of a new target (less the umask) when
+    // keepExisting is set, else exactly these.
+    mode_t mode = 0666;
+};
+
+// Writes a file so that it is replaced whole or not at all: the bytes go to a
+// new file next to the target, which is flushed to disk and then renamed over
+// the target. A crash, a full disk or a write error on the way leaves the old
+// file as it was (and at most a hidden temporary file beside it).
+//
+// A target that is a symbolic link is followed: the file it points to is
+// replaced and the link stays. Only regular files are replaced.
+//
+//     AtomicFile file(name);
+//     if (int error = file.open()) return error;
+//     file.write(...); ...
+//     return file.commit();
+//
+// Destroying an uncommitted AtomicFile removes the temporary file.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string target, FilePermissions permissions = {});
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Resolves the target and creates the temporary file; a FileError code.
+    int open();
+    // Appends bytes (buffered); false once anything failed.
+    bool write(std::string_view bytes);
+    // Flushes, syncs, sets the permissions and renames over the target; a
+    // FileError code. The temporary file is gone afterwards either way.
+    int commit();
+
+    // The file that is replaced (the target with its links followed).
+    const std::string& resolvedTarget() const { return resolved_; }
+
+private:
+    bool flush();
+    void discard();
+
+    const std::string target_;
+    const FilePermissions permissions_;
+    std::string resolved_;
+    std::string temporary_;
+    int file_ = -1;
+    bool targetExists_ = false;
+    struct stat targetInfo_ {};
+    bool failed_ = false;
+    std::string pending_;
+};
+
+}  // namespace zav
