@@ -122,17 +122,21 @@ std::string autosaveDirectory()
 bool writeCopy(TextBuffer& buffer, const std::string& directory)
 {
     const std::string name = buffer.name();
-    if (!belongsToFile(name))
+    if (!belongsToFile(name) || !buffer.modified())
         return false;
-    AtomicFile copy(copyTable().claim(buffer, directory, name), {.keepExisting = false, .mode = kCopyMode});
-    if (copy.open() != FileError::kNone)
-        return false;
+    std::unique_ptr<AtomicFile> copy;
     {
+        // Asked again under the slot: a buffer that was loading is modified
+        // until its load ends.
         ReadAccess access(buffer);
-        if (!writeEncodedText(buffer, copy))
+        if (!buffer.modified())
+            return false;
+        copy = std::make_unique<AtomicFile>(copyTable().claim(buffer, directory, name),
+                                            FilePermissions{.keepExisting = false, .mode = kCopyMode});
+        if (copy->open() != FileError::kNone || !writeEncodedText(buffer, *copy))
             return false;
     }
-    return copy.commit() == FileError::kNone;
+    return copy->commit() == FileError::kNone;
 }
 
 }  // namespace
@@ -168,7 +172,7 @@ int autosaveBuffers()
     int written = 0;
     bufferRegistry().forEachBuffer([&](TextBuffer& buffer) {
         // A copy of an unchanged buffer is not rewritten: the last one stays.
-        if (buffer.modified() && writeCopy(buffer, directory))
+        if (writeCopy(buffer, directory))
             ++written;
     });
     return written;

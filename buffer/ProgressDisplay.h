@@ -9,7 +9,8 @@ namespace zav {
 //
 // The loader calls it on its own thread while it holds the buffer's write lock,
 // so an implementation must not wait for the user-interface thread (which may
-// be waiting for that lock to paint): it posts the text there and returns.
+// be waiting for that lock to paint): it posts the text there and returns. It
+// must outlive the loads it is given to.
 class ProgressDisplay {
 public:
     virtual ~ProgressDisplay() = default;

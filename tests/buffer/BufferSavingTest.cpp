@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -112,6 +115,32 @@ TEST_F(BufferSavingTest, ASaveMarksTheBufferSavedAndTellsTheControls)
     EXPECT_FALSE(buffer->undoHistory().atSavedPoint());
     // Nothing is left beside the file.
     EXPECT_EQ(test::directoryEntries(directory.path()), std::vector<std::string>{"a.c"});
+}
+
+// The text is written under a read slot; an edit may slip in before the buffer is
+// marked saved. Whenever the buffer says it is unmodified, the file must hold its
+// text.
+TEST_F(BufferSavingTest, AnEditDuringASaveKeepsTheBufferModified)
+{
+    const std::string file = directory.write("f", "");
+    open(file);
+    std::atomic<bool> stop{false};
+    std::thread typist([&] {
+        while (!stop) {
+            test::insertAt(*buffer, 0, "x");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    int unsound = -1;  // the first save after which the flag lied
+    for (int save = 0; save < 40 && unsound < 0; ++save) {
+        const int error = saveBuffer(*buffer);
+        WriteAccess noEdits(*buffer, false);
+        if (error != FileError::kNone || (!buffer->modified() && readFile(file) != test::textOf(*buffer)))
+            unsound = save;
+    }
+    stop = true;
+    typist.join();
+    EXPECT_EQ(unsound, -1);
 }
 
 TEST(BackupNameTest, TheExtensionOfTheFileNameIsReplaced)
