@@ -96,10 +96,11 @@ private:
     std::map<std::string, const TextBuffer*> owners_;
 };
 
+// Never destroyed: buffers may be destroyed during the program's exit.
 CopyTable& copyTable()
 {
-    static CopyTable table;
-    return table;
+    static CopyTable* const table = new CopyTable;
+    return *table;
 }
 
 bool belongsToFile(const std::string& name)

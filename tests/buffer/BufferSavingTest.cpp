@@ -143,6 +143,15 @@ TEST_F(BufferSavingTest, AnEditDuringASaveKeepsTheBufferModified)
     EXPECT_EQ(unsound, -1);
 }
 
+TEST(FileErrorTest, CodesOneToSevenHaveTheirTextsOthersAreUnknown)
+{
+    test::loadInstalledStrings();
+    for (int code = 1; code <= 7; ++code)
+        EXPECT_EQ(fileErrorText(code), lookupString(151 + code)) << code;
+    for (const int code : {0, 8, -1})
+        EXPECT_EQ(fileErrorText(code), "Unknown error: " + std::to_string(code));
+}
+
 TEST(BackupNameTest, TheExtensionOfTheFileNameIsReplaced)
 {
     const std::pair<std::string, std::string> cases[] = {
