@@ -26,6 +26,11 @@ void TErrorCollector::message(std::string_view text)
     writeLine(text);
 }
 
+void TErrorCollector::print(std::string_view text)
+{
+    writeLine(text);
+}
+
 void TErrorCollector::showAt(std::string_view moduleName, int column, int line, std::string_view message)
 {
     std::string text(moduleName);

@@ -31,6 +31,8 @@ public:
     void reportLexical(int column, int line, std::string_view message);
     // A plain message (a file that could not be opened, start-up notes); not counted.
     virtual void message(std::string_view text);
+    // A line of script output (the print and debug commands); not counted.
+    virtual void print(std::string_view text);
 
 protected:
     // How a collector shows the two kinds of error; the count is kept by the caller.
