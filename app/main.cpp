@@ -1,3 +1,4 @@
+#include "app/BatchRunner.h"
 #include "app/CommandLine.h"
 #include "app/Directories.h"
 #include "app/Options.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     case Options::Action::help:
         std::cout << Options::usage();
         return 0;
+    case Options::Action::batch:
+        return runBatch(parsed.options);
     case Options::Action::edit:
         break;
     }

@@ -14,6 +14,22 @@ Options::Result parse(std::vector<std::string> words)
     return Options::parse(argv);
 }
 
+TEST(Options, ReadsBatchRunsInTheOrderGiven)
+{
+    using Step = Options::BatchStep;
+    const Options::Result result =
+        parse({"--exec", "a();", "--batch", "--load", "m.z", "--startup", "--exec", "--load"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.action, Options::Action::batch);
+    EXPECT_TRUE(result.options.runStartup);
+    const std::vector<Step> steps = {{Step::Kind::exec, "a();"}, {Step::Kind::load, "m.z"},
+                                     {Step::Kind::exec, "--load"}};
+    EXPECT_EQ(result.options.batchSteps, steps);
+
+    EXPECT_EQ(parse({"--batch", "--exec", "x", "--help"}).options.action, Options::Action::help);
+    EXPECT_EQ(parse({"--batch"}).options.action, Options::Action::batch);
+}
+
 TEST(Options, Table)
 {
     using Action = Options::Action;
@@ -32,6 +48,9 @@ TEST(Options, Table)
         {{"-"}, Action::edit, {"-"}, ""},
         {{"--frobnicate"}, Action::edit, {}, "unknown option '--frobnicate'"},
         {{"-x"}, Action::edit, {}, "unknown option '-x'"},
+        {{"--batch", "a.c"}, Action::batch, {}, "--batch takes no file names"},
+        {{"--load", "m.z"}, Action::edit, {}, "option '--load' needs --batch"},
+        {{"--batch", "--exec"}, Action::edit, {}, "option '--exec' needs an argument"},
     };
     for (const Case& c : cases) {
         const Options::Result result = parse(c.words);
