@@ -67,17 +67,21 @@ Value Evaluator::report(OperationResult result)
     return std::move(result.value);
 }
 
-// Every step begins here: nothing more happens once the evaluation is stopping,
-// and nothing deeper once the thread's stack runs short.
+// Every step begins here: nothing more happens once the evaluation is stopping.
 bool Evaluator::enter()
 {
-    if (stopped())
-        return false;
-    if (!StackGuard::hasRoom()) {
-        reportRuntimeError(RuntimeError::fixed(RuntimeMessage::kNestingTooDeep));
-        return false;
-    }
-    return true;
+    return !stopped();
+}
+
+// Before each step that can nest without bound (a function call, the evaluation of
+// a global's definition): nothing deeper once the thread's stack runs short. Within
+// one body or definition the nesting is bounded by the parser's.
+bool Evaluator::haveRoom()
+{
+    if (StackGuard::hasRoom())
+        return true;
+    reportRuntimeError(RuntimeError::fixed(RuntimeMessage::kNestingTooDeep));
+    return false;
 }
 
 Value Evaluator::evaluate(const ScriptNode* node)
@@ -129,6 +133,19 @@ void Evaluator::run(const ScriptNode* node)
             node = node->second();
             continue;
         case NodeKind::Empty:
+        case NodeKind::Integer:
+        case NodeKind::String:
+            return;
+        case NodeKind::Array:
+            // Its elements for their effects: the post-operations after an
+            // expression are such a list.
+            for (const ScriptNode* element : node->elements())
+                run(element);
+            return;
+        case NodeKind::Variable:
+            // Nothing to copy: only an unknown name has an effect (its error).
+            if (!innermost().find(node->text()) && !globalVariables().find(node->text()))
+                reportRuntimeError(RuntimeMessage::kUnknownVariable, node->text());
             return;
         case NodeKind::If:
         case NodeKind::IfElse:
@@ -176,7 +193,7 @@ void Evaluator::run(const ScriptNode* node)
 
 void Evaluator::runIf(const ScriptNode& node)
 {
-    const bool truth = truthValue(evaluate(node.condition()).get()) != 0;
+    const bool truth = truthValue(glance(node.condition()).get()) != 0;
     if (errorCount() != 0)
         return;
     if (truth)
@@ -188,7 +205,7 @@ void Evaluator::runIf(const ScriptNode& node)
 void Evaluator::runLoop(const ScriptNode& node)
 {
     run(node.init());
-    while (truthValue(evaluate(node.condition()).get()) != 0) {
+    while (truthValue(glance(node.condition()).get()) != 0) {
         run(node.body());
         if (breakFlag_ || returnFlag_ || errorCount() != 0) {
             breakFlag_ = false;
@@ -208,7 +225,7 @@ void Evaluator::runDoLoop(const ScriptNode& node)
             return;
         }
         continueFlag_ = false;
-        const bool truth = truthValue(evaluate(node.condition()).get()) != 0;
+        const bool truth = truthValue(glance(node.condition()).get()) != 0;
         if (errorCount() != 0 || !truth)
             return;
     }
@@ -280,7 +297,7 @@ Value Evaluator::evaluateUnary(const ScriptNode& node, bool wantResult)
     case UnaryOperator::Negate:
         break;
     }
-    const std::int32_t number = truthValue(evaluate(node.operand()).get());
+    const std::int32_t number = truthValue(glance(node.operand()).get());
     if (errorCount() != 0)
         return {};
     if (node.unaryOperator() == UnaryOperator::Not)
@@ -290,14 +307,19 @@ Value Evaluator::evaluateUnary(const ScriptNode& node, bool wantResult)
 
 Value Evaluator::evaluateBinary(const ScriptNode& node)
 {
-    // The right operand first: in `f() && g()` g runs before f.
-    Value right = evaluate(node.right());
+    // The right operand first: in `f() && g()` g runs before f. The left operand is
+    // used as soon as it is read; the right one only when reading the left one
+    // cannot change it.
+    const ScriptNode* left = node.left();
+    const bool plainLeft = left && (left->is(NodeKind::Variable) || left->is(NodeKind::Integer) ||
+                                    left->is(NodeKind::String));
+    Value right = plainLeft ? glance(node.right()) : evaluate(node.right());
     if (errorCount() != 0)
         return {};
-    Value left = evaluate(node.left());
+    Value leftValue = glance(left);
     if (errorCount() != 0)
         return {};
-    return report(applyBinary(node.binaryOperator(), std::move(left), std::move(right)));
+    return report(applyBinary(node.binaryOperator(), std::move(leftValue), std::move(right)));
 }
 
 bool Evaluator::indexesOf(const ScriptNode* indexes, std::vector<std::int32_t>& path)
@@ -305,7 +327,7 @@ bool Evaluator::indexesOf(const ScriptNode* indexes, std::vector<std::int32_t>& 
     // Every index is evaluated before the value it selects from is looked at, so
     // that an index that changes the value cannot leave a stale element behind.
     for (const ScriptNode* index : indexes->elements()) {
-        const Value value = evaluate(index);
+        const Value value = glance(index);
         if (errorCount() != 0)
             return false;
         if (!value) {
@@ -371,12 +393,22 @@ std::optional<Place> Evaluator::findPlace(const ScriptNode* target)
     return place;
 }
 
+Value Evaluator::glance(const ScriptNode* node)
+{
+    if (node && node->is(NodeKind::Variable) && enter()) {
+        const VariableTable::Variable* variable = innermost().find(node->text());
+        if (variable && !variable->byReference())
+            return Value::borrowed(variable->value.get());
+    }
+    return evaluate(node);
+}
+
 Value Evaluator::readVariable(const std::string& name)
 {
     if (VariableTable::Variable* variable = innermost().find(name)) {
         if (variable->byReference())
             return read(*variable->reference);
-        return variable->value ? Value(copyNode(variable->value.get())) : Value();
+        return variable->value ? Value(copyValue(variable->value.get())) : Value();
     }
     if (std::shared_ptr<GlobalCell> cell = globalVariables().find(name))
         return readGlobal(*cell, {});
@@ -411,6 +443,8 @@ Value Evaluator::readGlobal(GlobalCell& cell, std::span<const std::int32_t> path
     if (definition) {
         // Evaluated outside the lock, and taken before the definition may go: a
         // literal of it must not outlive it.
+        if (!haveRoom())
+            return {};
         Value value(evaluate(definition.get()).take());
         if (path.empty() || !value)
             return value;
@@ -425,6 +459,8 @@ bool Evaluator::materialize(GlobalCell& cell)
         globalVariables().access(cell, [](GlobalCell& c) { return c.value ? nullptr : c.definition; });
     if (!definition)
         return true;
+    if (!haveRoom())
+        return false;
     NodePtr value = evaluate(definition.get()).takeOwned();
     if (errorCount() != 0)
         return false;
@@ -480,7 +516,7 @@ Value Evaluator::assign(const ScriptNode& node, bool wantResult)
         return {};
     }
     NodePtr value = std::move(right).takeOwned();
-    Value result = wantResult ? Value(copyNode(value.get())) : Value();
+    Value result = wantResult ? Value(copyValue(value.get())) : Value();
     const ScriptNode* target = node.left();
     if (target && target->is(NodeKind::Variable)) {
         // The innermost scope, then the globals; an unknown name becomes a local.
@@ -507,13 +543,12 @@ Value Evaluator::step(const ScriptNode& target, std::int32_t delta, bool wantRes
     if (place->global) {
         if (!materialize(*place->global))
             return {};
-        result = globalVariables().access(*place->global,
-                                          [&](GlobalCell& c) { return stepAt(c.value, place->path, delta); });
+        result = globalVariables().access(
+            *place->global, [&](GlobalCell& c) { return stepAt(c.value, place->path, delta, wantResult); });
     } else {
-        result = stepAt(*place->cell, place->path, delta);
+        result = stepAt(*place->cell, place->path, delta, wantResult);
     }
-    Value value = report(std::move(result));
-    return wantResult ? std::move(value) : Value();
+    return report(std::move(result));
 }
 
 Value Evaluator::call(const ScriptNode& node)
@@ -564,6 +599,8 @@ Value Evaluator::callFunction(const FunctionEntry& entry, const ScriptNode& call
 {
     const ScriptNode* arguments = call.arguments();
     const std::size_t count = arguments ? arguments->elementCount() : 0;
+    if (!haveRoom())
+        return {};
     if (count != entry.parameterCount()) {
         reportRuntimeError(RuntimeError::numbered(RuntimeMessage::kArgumentCount, entry.name));
         return {};

@@ -77,6 +77,7 @@ private:
         return breakFlag_ || continueFlag_ || returnFlag_ || errorCount_.load(std::memory_order_relaxed) != 0;
     }
     bool enter();
+    bool haveRoom();
     VariableTable& innermost() { return *scopes_.back(); }
 
     void runIf(const ScriptNode& node);
@@ -95,6 +96,10 @@ private:
     Value callPrevious(const ScriptNode& node);
     Value callFunction(const FunctionEntry& entry, const ScriptNode& call);
 
+    // The value of node for immediate use: a local variable's own value is lent,
+    // not copied, so the caller must be done with it before anything else is
+    // evaluated (which might replace it).
+    Value glance(const ScriptNode* node);
     Value readVariable(const std::string& name);
     Value readGlobal(GlobalCell& cell, std::span<const std::int32_t> path);
     Value read(const Place& place);

@@ -148,7 +148,7 @@ OperationResult readAt(const ScriptNode* base, std::span<const std::int32_t> pat
             return OperationResult::failure(RuntimeError::numbered(RuntimeMessage::kNotAnArrayReading));
         }
     }
-    return {base ? Value(copyNode(base)) : Value()};
+    return {base ? Value(copyValue(base)) : Value()};
 }
 
 namespace {
@@ -159,7 +159,8 @@ struct NodeTarget {
     ScriptNode* array;    // an element of this array
     std::size_t index;
 
-    const ScriptNode* node() const { return root ? root->get() : array->element(index); }
+    const ScriptNode* node() const { return mutableNode(); }
+    ScriptNode* mutableNode() const { return root ? root->get() : array->element(index); }
     void replace(NodePtr value) const
     {
         if (root)
@@ -232,20 +233,23 @@ std::optional<RuntimeError> storeAt(NodePtr& root, std::span<const std::int32_t>
     return std::nullopt;
 }
 
-OperationResult stepAt(NodePtr& root, std::span<const std::int32_t> path, std::int32_t delta)
+OperationResult stepAt(NodePtr& root, std::span<const std::int32_t> path, std::int32_t delta, bool wantResult)
 {
     Target target = locate(root, path);
     if (auto* error = std::get_if<RuntimeError>(&target))
         return OperationResult::failure(std::move(*error));
     if (const auto* node = std::get_if<NodeTarget>(&target)) {
         const std::int32_t number = wrap(std::int64_t{truthValue(node->node())} + delta);
-        node->replace(ScriptNode::makeInteger(number));
-        return {Value::integer(number)};
+        if (ScriptNode* stored = node->mutableNode(); stored && stored->is(NodeKind::Integer))
+            stored->setValue(number);  // nobody holds a stored value but its variable
+        else
+            node->replace(ScriptNode::makeInteger(number));
+        return wantResult ? OperationResult(Value::integer(number)) : OperationResult();
     }
     const auto& character = std::get<CharacterTarget>(target);
     const auto code = static_cast<unsigned char>((*character.text)[character.index] + delta);
     character.put(code);
-    return {Value::integer(code)};
+    return wantResult ? OperationResult(Value::integer(code)) : OperationResult();
 }
 
 std::optional<RuntimeError> checkAt(NodePtr& root, std::span<const std::int32_t> path)

@@ -47,8 +47,9 @@ OperationResult readAt(const ScriptNode* base, std::span<const std::int32_t> pat
 std::optional<RuntimeError> storeAt(NodePtr& root, std::span<const std::int32_t> path, NodePtr value);
 
 // Raises or lowers the number at path below root by delta and stores it back as
-// an integer (or as the character's new code); the result is the new value.
-OperationResult stepAt(NodePtr& root, std::span<const std::int32_t> path, std::int32_t delta);
+// an integer (or as the character's new code); the result is the new value, when
+// wanted.
+OperationResult stepAt(NodePtr& root, std::span<const std::int32_t> path, std::int32_t delta, bool wantResult);
 
 // Whether path below root leads to something that can be assigned.
 std::optional<RuntimeError> checkAt(NodePtr& root, std::span<const std::int32_t> path);

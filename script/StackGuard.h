@@ -8,10 +8,11 @@ namespace zav {
 // its own, and evaluations run on threads with stacks of very different sizes (the
 // main thread, command-queue threads) and nest (a command may run another command
 // string on the same thread), so the bound is the room left on the calling thread's
-// stack rather than a count: evaluation goes deeper only while more than kReserve
-// bytes, or half the stack if that is less, are left below the current frame. The
-// reserve is for what a built-in command may do at the deepest point: parse a
-// module, show a message box.
+// stack rather than a count: evaluation goes deeper (a call, a global's definition)
+// only while more than kReserve bytes, or half the stack if that is less, are left
+// below the current frame. The reserve is for what may follow at the deepest point:
+// the nesting within one body, which the parser bounds, and what a built-in command
+// does (parse a module, show a message box).
 class StackGuard {
 public:
     static constexpr std::size_t kReserve = 256 * 1024;

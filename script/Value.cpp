@@ -46,7 +46,7 @@ NodePtr Value::take() &&
     if (owned_) {
         result.reset(node_);
     } else {
-        result = copyNode(node_);
+        result = copyValue(node_);
         result->setTemporary(true);
     }
     node_ = nullptr;
@@ -60,6 +60,20 @@ NodePtr Value::takeOwned() &&
     if (result)
         result->setTemporary(false);
     return result;
+}
+
+NodePtr copyValue(const ScriptNode* value)
+{
+    if (!value)
+        return nullptr;
+    switch (value->kind()) {
+    case NodeKind::Integer:
+        return ScriptNode::makeInteger(value->value(), value->temporary());
+    case NodeKind::String:
+        return ScriptNode::makeString(value->text(), value->temporary());
+    default:
+        return copyNode(value);
+    }
 }
 
 std::int32_t truthValue(const ScriptNode* value)

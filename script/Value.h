@@ -56,6 +56,10 @@ private:
     bool owned_ = false;
 };
 
+// A deep copy of a value (null for null); integers and strings, the common case,
+// without the general copier's work list.
+NodePtr copyValue(const ScriptNode* value);
+
 // The number a value stands for: an integer's value, the leading digits of a
 // string (read as atoi reads them), 0 for an array or nothing. Conditions are true
 // when it is not 0.
