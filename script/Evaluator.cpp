@@ -311,9 +311,7 @@ Value Evaluator::evaluateBinary(const ScriptNode& node)
     // used as soon as it is read; the right one only when reading the left one
     // cannot change it.
     const ScriptNode* left = node.left();
-    const bool plainLeft = left && (left->is(NodeKind::Variable) || left->is(NodeKind::Integer) ||
-                                    left->is(NodeKind::String));
-    Value right = plainLeft ? glance(node.right()) : evaluate(node.right());
+    Value right = readsQuietly(left) ? glance(node.right()) : evaluate(node.right());
     if (errorCount() != 0)
         return {};
     Value leftValue = glance(left);
@@ -391,6 +389,16 @@ std::optional<Place> Evaluator::findPlace(const ScriptNode* target)
     }
     place->path.insert(place->path.end(), path.begin(), path.end());
     return place;
+}
+
+bool Evaluator::readsQuietly(const ScriptNode* node)
+{
+    if (!node || node->is(NodeKind::Integer) || node->is(NodeKind::String))
+        return true;
+    if (!node->is(NodeKind::Variable))
+        return false;
+    const VariableTable::Variable* variable = innermost().find(node->text());
+    return variable && !variable->byReference();
 }
 
 Value Evaluator::glance(const ScriptNode* node)

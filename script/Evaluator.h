@@ -100,6 +100,9 @@ private:
     // not copied, so the caller must be done with it before anything else is
     // evaluated (which might replace it).
     Value glance(const ScriptNode* node);
+    // Whether evaluating node can change nothing: a literal or a local variable
+    // (a global may still be bound to a definition, which could do anything).
+    bool readsQuietly(const ScriptNode* node);
     Value readVariable(const std::string& name);
     Value readGlobal(GlobalCell& cell, std::span<const std::int32_t> path);
     Value read(const Place& place);

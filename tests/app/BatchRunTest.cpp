@@ -36,10 +36,10 @@ std::string contentsOf(const std::string& path)
     return text.str();
 }
 
+// The built program, next to its installation files.
 std::string installedProgram()
 {
-    const char* directory = std::getenv("ZAV_PROGRAM_DIR");
-    return std::string(directory ? directory : ".") + "/zav";
+    return ZAV_PROGRAM;
 }
 
 class BatchRunTest : public ::testing::Test {

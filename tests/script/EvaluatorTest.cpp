@@ -232,12 +232,15 @@ TEST_F(EvaluatorTest, ReadsGlobalDefinitionsUntilAValueIsAssigned)
         "base = 1;\n"
         "derived = base + 1;\n"
         "list = [1, 2];\n"
-        "loop = loop + 1;\n");
+        "loop = loop + 1;\n"
+        "sneaky = (x = 5);\n");
     expectRuns({
         {"show(limit); show(derived); base = 10; show(derived);", {"20", "2", "11"}},
         {"limit = 5; show(limit); limit++; show(limit);", {"5", "6"}},
         {"list[0] = 7; show(list); list = list + 3; show(list);", {"[7, 2]", "[7, 2, 3]"}},
         {"show(loop);", {}, "Nesting too deep!"},
+        // Reading a global may run its definition, which here replaces x.
+        {"x = 1; show(sneaky + x); show(x);", {"6", "5"}},
     });
 }
 
