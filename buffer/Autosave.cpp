@@ -1,6 +1,6 @@
 #include "buffer/Autosave.h"
 
-#include "buffer/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "buffer/BufferAccess.h"
 #include "buffer/BufferRegistry.h"
 #include "buffer/BufferSaving.h"
@@ -125,19 +125,20 @@ bool writeCopy(TextBuffer& buffer, const std::string& directory)
     const std::string name = buffer.name();
     if (!belongsToFile(name) || !buffer.modified())
         return false;
-    std::unique_ptr<AtomicFile> copy;
+    std::unique_ptr<platform::AtomicFile> copy;
     {
         // Asked again under the slot: a buffer that was loading is modified
         // until its load ends.
         ReadAccess access(buffer);
         if (!buffer.modified())
             return false;
-        copy = std::make_unique<AtomicFile>(copyTable().claim(buffer, directory, name),
-                                            FilePermissions{.keepExisting = false, .mode = kCopyMode});
-        if (copy->open() != FileError::kNone || !writeEncodedText(buffer, *copy))
+        copy = std::make_unique<platform::AtomicFile>(
+            copyTable().claim(buffer, directory, name),
+            platform::FilePermissions{.keepExisting = false, .mode = kCopyMode});
+        if (!copy->open() || !writeEncodedText(buffer, *copy))
             return false;
     }
-    return copy->commit() == FileError::kNone;
+    return copy->commit();
 }
 
 }  // namespace

@@ -63,14 +63,13 @@ BufferLoader::BufferLoader(TextBuffer& buffer, std::string fileName, ProgressDis
 {
     // Not blocking: opening a fifo would wait for a writer. Only regular files
     // are read (a device could be endless).
-    file_ = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    file_.reset(::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info {};
-    if (file_ >= 0 && (::fstat(file_, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(file_);
-        file_ = -1;
+    if (file_.valid() && (::fstat(file_.get(), &info) != 0 || !S_ISREG(info.st_mode))) {
+        file_.close();
         errno = EISDIR;
     }
-    if (file_ < 0) {
+    if (!file_.valid()) {
         openError_ = errno;
         errorCode_ = FileError::kCannotOpen;
         return;
@@ -80,8 +79,6 @@ BufferLoader::BufferLoader(TextBuffer& buffer, std::string fileName, ProgressDis
 
 BufferLoader::~BufferLoader()
 {
-    if (file_ >= 0)
-        ::close(file_);
     if (keepsBuffer_)
         releaseBuffers(this);
 }
@@ -89,16 +86,15 @@ BufferLoader::~BufferLoader()
 std::size_t BufferLoader::readChunk(char* data)
 {
     std::size_t filled = 0;
-    while (file_ >= 0 && filled < kChunkSize) {
-        const ssize_t got = ::read(file_, data + filled, kChunkSize - filled);
+    while (file_.valid() && filled < kChunkSize) {
+        const ssize_t got = ::read(file_.get(), data + filled, kChunkSize - filled);
         if (got > 0) {
             filled += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
             errorCode_ = FileError::kCannotRead;
-            ::close(file_);
-            file_ = -1;
+            file_.close();
         }
     }
     return filled;
@@ -191,10 +187,7 @@ void BufferLoader::load()
         buffer_.setEncoding(encoding);
         buffer_.setFileTime(readFileTime(fileName_));
     }
-    if (file_ >= 0) {
-        ::close(file_);
-        file_ = -1;
-    }
+    file_.close();
     buffer_.notifyLoaded(lines.found(), kind_ == Kind::reload);
     tellUser();
 }

@@ -4,6 +4,7 @@
 #include "buffer/AnsiConverter.h"
 #include "buffer/ProgressDisplay.h"
 #include "buffer/TextBuffer.h"
+#include "platform/FileDescriptor.h"
 
 #include <cstddef>
 #include <optional>
@@ -73,7 +74,7 @@ private:
     const Kind kind_;
     const bool keepsBuffer_;
 
-    int file_ = -1;
+    platform::FileDescriptor file_;
     int openError_ = 0;  // errno of a failed open
     long long fileSize_ = 0;
     int errorCode_ = 0;

@@ -3,6 +3,7 @@
 #include "buffer/BufferAccess.h"
 #include "buffer/Encoding.h"
 #include "buffer/FileError.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "state/EditorSettings.h"
 
@@ -42,26 +43,25 @@ void runSyntaxCheck(TextBuffer& buffer)
 // copy gets the file's permission bits. False when anything failed.
 bool copyToBackup(const std::string& fileName)
 {
-    const int source = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (source < 0)
+    const platform::FileDescriptor source(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!source.valid())
         return false;
     struct stat info {};
-    bool copied = ::fstat(source, &info) == 0 && S_ISREG(info.st_mode);
+    bool copied = ::fstat(source.get(), &info) == 0 && S_ISREG(info.st_mode);
     if (copied) {
-        AtomicFile backup(backupName(fileName), {.keepExisting = false, .mode = info.st_mode & 07777});
-        copied = backup.open() == FileError::kNone;
+        platform::AtomicFile backup(backupName(fileName), {.keepExisting = false, .mode = info.st_mode & 07777});
+        copied = backup.open();
         const auto piece = std::make_unique<char[]>(kCopyPiece);
         while (copied) {
-            const ssize_t got = ::read(source, piece.get(), kCopyPiece);
+            const ssize_t got = ::read(source.get(), piece.get(), kCopyPiece);
             if (got == 0)
                 break;
             if (got < 0 && errno == EINTR)
                 continue;
             copied = got > 0 && backup.write(std::string_view(piece.get(), static_cast<std::size_t>(got)));
         }
-        copied = copied && backup.commit() == FileError::kNone;
+        copied = copied && backup.commit();
     }
-    ::close(source);
     return copied;
 }
 
@@ -81,7 +81,7 @@ std::string backupName(std::string_view fileName)
     return std::string(fileName.substr(0, stem)) + ".BAK";
 }
 
-bool writeEncodedText(TextBuffer& buffer, AtomicFile& file)
+bool writeEncodedText(TextBuffer& buffer, platform::AtomicFile& file)
 {
     const int encoding = buffer.encoding();
     bool written = file.write(buffer.byteOrderMark());
@@ -107,9 +107,9 @@ int saveBuffer(TextBuffer& buffer)
     if (settings().backupfiles.load() != 0)
         copyToBackup(name);
 
-    AtomicFile file(name);
-    if (const int error = file.open())
-        return error;
+    platform::AtomicFile file(name);
+    if (!file.open())
+        return FileError::kCannotOpen;
     std::uint64_t savedEdit = 0;
     {
         ReadAccess access(buffer);
@@ -117,8 +117,8 @@ int saveBuffer(TextBuffer& buffer)
         if (!writeEncodedText(buffer, file))
             return FileError::kCannotWrite;
     }
-    if (const int error = file.commit())
-        return error;
+    if (!file.commit())
+        return FileError::kCannotWrite;
     {
         // The text on disk is the buffer's only if nobody edited it meanwhile;
         // the write lock keeps edits out between the test and the marking.

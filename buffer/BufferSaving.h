@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buffer/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "buffer/TextBuffer.h"
 
 #include <functional>
@@ -37,7 +37,7 @@ int saveBufferAs(TextBuffer& buffer, std::string_view fileName, int encoding);
 std::string backupName(std::string_view fileName);
 
 // Writes the buffer's mark and text in its encoding. Under a read slot.
-bool writeEncodedText(TextBuffer& buffer, AtomicFile& file);
+bool writeEncodedText(TextBuffer& buffer, platform::AtomicFile& file);
 
 // Runs after every successful save, on the saving thread, with the saved buffer:
 // the controls showing it choose their syntax again from its (maybe new) name.

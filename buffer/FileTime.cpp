@@ -2,21 +2,14 @@
 
 #include <ctime>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zav {
 
 std::optional<FileTime> readFileTime(const std::string& path)
 {
-    // Not blocking: opening a fifo would wait for a writer.
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (file < 0)
-        return std::nullopt;
     struct stat info {};
-    const bool known = ::fstat(file, &info) == 0;
-    ::close(file);
+    const bool known = ::stat(path.c_str(), &info) == 0;
     std::tm utc{};
     if (!known || !::gmtime_r(&info.st_mtim.tv_sec, &utc))
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "script/CommandString.h"
 #include "script/FunctionTable.h"
 #include "script/TErrorCollector.h"
-#include "state/FileContents.h"
+#include "platform/FileContents.h"
 #include "state/StringTable.h"
 
 #include <algorithm>
@@ -91,7 +91,7 @@ bool ModuleList::loadModulesFile() const
 {
     if (!changed())
         return true;
-    return writeFileAtomically(Directories::userScriptDirectory() + std::string(kFileName), modulesFileText());
+    return platform::writeFileAtomically(Directories::userScriptDirectory() + std::string(kFileName), modulesFileText());
 }
 
 std::vector<std::string> ModuleList::names() const

@@ -1,7 +1,7 @@
 #include "state/StateFile.h"
 
 #include "state/EditorSettings.h"
-#include "state/FileContents.h"
+#include "platform/FileContents.h"
 #include "state/GlobalsSection.h"
 
 namespace zav {
@@ -13,7 +13,7 @@ void StateFile::setSection(StateSection section, Reader reader, Writer writer)
 
 bool StateFile::load(const std::string& path) const
 {
-    const auto bytes = readFileContents(path, kMaximumFileSize);
+    const auto bytes = platform::readFileContents(path, kMaximumFileSize);
     if (!bytes)
         return false;
     read(*bytes);
@@ -48,7 +48,7 @@ std::string StateFile::write() const
 
 bool StateFile::save(const std::string& path) const
 {
-    return writeFileAtomically(path, write());
+    return platform::writeFileAtomically(path, write());
 }
 
 StateFile& stateFile()

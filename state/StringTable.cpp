@@ -1,7 +1,7 @@
 #include "state/StringTable.h"
 
 #include "base/UserInterface.h"
-#include "state/FileContents.h"
+#include "platform/FileContents.h"
 #include "state/LeadingInteger.h"
 
 #include <algorithm>
@@ -84,7 +84,7 @@ bool loadStringTable(const std::string& path)
 {
     int errorLine = 1;
     std::optional<StringTable> table;
-    if (const auto contents = readFileContents(path, kMaximumFileSize))
+    if (const auto contents = platform::readFileContents(path, kMaximumFileSize))
         table = StringTable::parse(*contents, errorLine);
     if (!table) {
         userInterface().showMessage("Strings properties error",

@@ -83,24 +83,24 @@ void appendPadded(std::string& out, std::string_view text, const Conversion& con
 // Integers go through snprintf with a conversion built here from checked parts.
 void appendNumber(std::string& out, long long value, const Conversion& conversion)
 {
-    std::string spec = "%";
+    std::string directive = "%";
     for (const char flag : conversion.flags) {
         // The alternative form is undefined for decimal conversions.
         if (flag != '#' || (conversion.letter != 'd' && conversion.letter != 'i' && conversion.letter != 'u'))
-            spec += flag;
+            directive += flag;
     }
     if (conversion.width > 0)
-        spec += std::to_string(conversion.width);
+        directive += std::to_string(conversion.width);
     if (conversion.precision)
-        spec += "." + std::to_string(*conversion.precision);
-    spec += "ll";
-    spec += conversion.letter == 'i' ? 'd' : conversion.letter;
+        directive += "." + std::to_string(*conversion.precision);
+    directive += "ll";
+    directive += conversion.letter == 'i' ? 'd' : conversion.letter;
 
     // Room for the widest width or precision, a sign, a prefix and 64-bit digits.
     std::string buffer(static_cast<std::size_t>(std::max(conversion.width, conversion.precision.value_or(0))) + 32, '\0');
     int written = 0;
     if (conversion.letter == 'd' || conversion.letter == 'i') {
-        written = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+        written = std::snprintf(buffer.data(), buffer.size(), directive.c_str(), value);
     } else {
         // As printf does with an int, an unsigned conversion shows a negative value
         // that fits in 32 bits as its 32-bit two's complement.
@@ -108,7 +108,7 @@ void appendNumber(std::string& out, long long value, const Conversion& conversio
                           value <= std::numeric_limits<std::uint32_t>::max();
         const unsigned long long bits = fits ? static_cast<std::uint32_t>(value)
                                              : static_cast<unsigned long long>(value);
-        written = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), bits);
+        written = std::snprintf(buffer.data(), buffer.size(), directive.c_str(), bits);
     }
     if (written > 0)
         out.append(buffer.data(), std::min(static_cast<std::size_t>(written), buffer.size() - 1));

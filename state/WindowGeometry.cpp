@@ -1,7 +1,7 @@
 #include "state/WindowGeometry.h"
 
 #include "base/UserInterface.h"
-#include "state/FileContents.h"
+#include "platform/FileContents.h"
 #include "state/StateReader.h"
 #include "state/StateWriter.h"
 
@@ -30,7 +30,7 @@ void fit(int& position, int& size, int screen)
 
 bool WindowGeometry::load(const std::string& path)
 {
-    const auto bytes = readFileContents(path, kMaximumFileSize);
+    const auto bytes = platform::readFileContents(path, kMaximumFileSize);
     if (!bytes) {
         clear();
         return false;
@@ -81,7 +81,7 @@ std::string WindowGeometry::write() const
 
 bool WindowGeometry::save(const std::string& path) const
 {
-    return writeFileAtomically(path, write());
+    return platform::writeFileAtomically(path, write());
 }
 
 void WindowGeometry::store(std::string_view name, int x, int y, int width, int height)

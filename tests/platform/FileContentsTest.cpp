@@ -1,4 +1,4 @@
-#include "state/FileContents.h"
+#include "platform/FileContents.h"
 
 #include "tests/support/TempDirectory.h"
 
@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-namespace zav {
+namespace zav::platform {
 namespace {
 
 std::size_t filesIn(const std::string& directory)
@@ -52,4 +52,4 @@ TEST(FileContentsTest, ReadRefusesMissingOversizedAndNonRegularFiles)
 }
 
 }  // namespace
-}  // namespace zav
+}  // namespace zav::platform

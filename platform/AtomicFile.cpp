@@ -1,6 +1,5 @@
-#include "buffer/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
-#include "buffer/FileError.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -9,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zav {
+namespace zav::platform {
 
 namespace {
 
@@ -31,7 +30,7 @@ std::string followLinks(const std::string& path)
         if (length <= 0)
             return current;
         link.resize(static_cast<std::size_t>(length));
-        current = link.front() == '/' ? link : std::string(platform::directoryPart(current)) + link;
+        current = link.front() == '/' ? link : std::string(directoryPart(current)) + link;
     }
     return {};
 }
@@ -55,9 +54,9 @@ std::string temporaryName(const std::string& target)
 {
     static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
-    std::string name(platform::directoryPart(target));
+    std::string name(directoryPart(target));
     name += '.';
-    name += platform::fileNamePart(target).substr(0, kMaximumNameStem);
+    name += fileNamePart(target).substr(0, kMaximumNameStem);
     name += ".zav";
     for (int i = 0; i < 6; ++i)
         name += kCharacters[random() % kCharacters.size()];
@@ -76,49 +75,49 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
-int AtomicFile::open()
+bool AtomicFile::open()
 {
     resolved_ = followLinks(target_);
     if (resolved_.empty())
-        return FileError::kCannotOpen;
+        return false;
     if (::stat(resolved_.c_str(), &targetInfo_) == 0) {
         targetExists_ = true;
         if (!S_ISREG(targetInfo_.st_mode))
-            return FileError::kCannotOpen;
+            return false;
         // Renaming needs only the directory's permission; a file the user may
         // not write must stay as it is all the same.
         if (permissions_.keepExisting && ::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0)
-            return FileError::kCannotOpen;
+            return false;
     } else if (errno != ENOENT) {
-        return FileError::kCannotOpen;
+        return false;
     }
 
     // A new file is created with its final bits so that the umask and default
     // access lists apply; any other starts private until commit sets its bits.
     const mode_t createMode = permissions_.keepExisting && !targetExists_ ? permissions_.mode : 0600;
-    for (int attempt = 0; attempt < 100 && file_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
         temporary_ = temporaryName(resolved_);
-        file_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
-        if (file_ < 0 && errno != EEXIST)
+        file_.reset(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode));
+        if (!file_.valid() && errno != EEXIST)
             break;
     }
-    if (file_ < 0) {
+    if (!file_.valid()) {
         temporary_.clear();
-        return FileError::kCannotOpen;
+        return false;
     }
     pending_.reserve(kWriteBuffer);
-    return FileError::kNone;
+    return true;
 }
 
 bool AtomicFile::write(std::string_view bytes)
 {
-    if (failed_ || file_ < 0)
+    if (failed_ || !file_.valid())
         return false;
     if (pending_.size() + bytes.size() > kWriteBuffer) {
         if (!flush())
             return false;
         if (bytes.size() >= kWriteBuffer) {
-            failed_ = !writeAll(file_, bytes);
+            failed_ = !writeAll(file_.get(), bytes);
             return !failed_;
         }
     }
@@ -129,55 +128,49 @@ bool AtomicFile::write(std::string_view bytes)
 bool AtomicFile::flush()
 {
     if (!failed_ && !pending_.empty())
-        failed_ = !writeAll(file_, pending_);
+        failed_ = !writeAll(file_.get(), pending_);
     pending_.clear();
     return !failed_;
 }
 
-int AtomicFile::commit()
+bool AtomicFile::commit()
 {
-    if (file_ < 0 || !flush()) {
+    if (!file_.valid() || !flush()) {
         discard();
-        return FileError::kCannotWrite;
+        return false;
     }
     if (permissions_.keepExisting && targetExists_) {
         // The owner first, since changing it may clear the set-user-id bits.
         // Only the superuser (or a member of the group) may give a file away;
-        // when that fails the file belongs to the user who saved it.
+        // when neither works the file belongs to the user who saved it.
         if (targetInfo_.st_uid != ::geteuid() || targetInfo_.st_gid != ::getegid()) {
-            if (::fchown(file_, targetInfo_.st_uid, targetInfo_.st_gid) != 0 &&
-                ::fchown(file_, static_cast<uid_t>(-1), targetInfo_.st_gid) != 0) {
-            }
+            [[maybe_unused]] const bool ownerKept =
+                ::fchown(file_.get(), targetInfo_.st_uid, targetInfo_.st_gid) == 0 ||
+                ::fchown(file_.get(), static_cast<uid_t>(-1), targetInfo_.st_gid) == 0;
         }
-        ::fchmod(file_, targetInfo_.st_mode & 07777);
+        ::fchmod(file_.get(), targetInfo_.st_mode & 07777);
     } else if (!permissions_.keepExisting) {
-        ::fchmod(file_, permissions_.mode & 07777);
+        ::fchmod(file_.get(), permissions_.mode & 07777);
     }
-    const bool synced = ::fsync(file_) == 0;
-    const bool closed = ::close(file_) == 0;
-    file_ = -1;
+    const bool synced = ::fsync(file_.get()) == 0;
+    const bool closed = file_.close();
     if (!synced || !closed || ::rename(temporary_.c_str(), resolved_.c_str()) != 0) {
         discard();
-        return FileError::kCannotWrite;
+        return false;
     }
     temporary_.clear();
 
     // The rename itself reaches the disk with the directory.
-    std::string directory(platform::directoryPart(resolved_));
-    const int folder = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return FileError::kNone;
+    const std::string directory(directoryPart(resolved_));
+    const FileDescriptor folder(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid())
+        ::fsync(folder.get());
+    return true;
 }
 
 void AtomicFile::discard()
 {
-    if (file_ >= 0) {
-        ::close(file_);
-        file_ = -1;
-    }
+    file_.close();
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
         temporary_.clear();
@@ -185,4 +178,4 @@ void AtomicFile::discard()
     pending_.clear();
 }
 
-}  // namespace zav
+}  // namespace zav::platform

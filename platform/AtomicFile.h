@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace zav {
+namespace zav::platform {
 
 // The permission bits a file written by AtomicFile gets.
 struct FilePermissions {
@@ -28,9 +30,9 @@ struct FilePermissions {
 // replaced and the link stays. Only regular files are replaced.
 //
 //     AtomicFile file(name);
-//     if (int error = file.open()) return error;
+//     if (!file.open()) ...cannot create...
 //     file.write(...); ...
-//     return file.commit();
+//     if (!file.commit()) ...cannot write...
 //
 // Destroying an uncommitted AtomicFile removes the temporary file.
 class AtomicFile {
@@ -40,13 +42,15 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Resolves the target and creates the temporary file; a FileError code.
-    int open();
+    // Resolves the target and creates the temporary file; false when the target
+    // cannot be replaced (not a regular file, not writable, links in a loop) or
+    // no temporary file can be made beside it.
+    bool open();
     // Appends bytes (buffered); false once anything failed.
     bool write(std::string_view bytes);
-    // Flushes, syncs, sets the permissions and renames over the target; a
-    // FileError code. The temporary file is gone afterwards either way.
-    int commit();
+    // Flushes, syncs, sets the permissions and renames over the target; false
+    // when any of it failed. The temporary file is gone afterwards either way.
+    bool commit();
 
     // The file that is replaced (the target with its links followed).
     const std::string& resolvedTarget() const { return resolved_; }
@@ -59,11 +63,11 @@ private:
     const FilePermissions permissions_;
     std::string resolved_;
     std::string temporary_;
-    int file_ = -1;
+    FileDescriptor file_;
     bool targetExists_ = false;
     struct stat targetInfo_ {};
     bool failed_ = false;
     std::string pending_;
 };
 
-}  // namespace zav
+}  // namespace zav::platform
