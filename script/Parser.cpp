@@ -125,6 +125,17 @@ private:
         return pos_ + ahead < tokens_.size() ? &tokens_[pos_ + ahead] : nullptr;
     }
     bool nextIsOperator(std::string_view text) const { return pos_ < tokens_.size() && tokens_[pos_].isOperator(text); }
+    // Steps over the operator when it comes next; otherwise reports the message
+    // at the construct's first token and answers false.
+    bool skipOperator(std::string_view text, const Token& start, std::string_view message)
+    {
+        if (!nextIsOperator(text)) {
+            report(start, message);
+            return false;
+        }
+        advance();
+        return true;
+    }
     bool nextIsKeyword(std::string_view text) const { return pos_ < tokens_.size() && tokens_[pos_].isKeyword(text); }
     // Where an expression fault was found: the next token, or the last one at the end.
     const Token& faultToken() const;
@@ -283,32 +294,23 @@ NodePtr Parser::block(const Token& start)
 {
     advance();
     NodePtr list = statementList();
-    if (!nextIsOperator("}")) {
-        report(start, "Missing '}'!");
+    if (!skipOperator("}", start, "Missing '}'!"))
         return nullptr;
-    }
-    advance();
     return list ? std::move(list) : ScriptNode::makeEmpty();
 }
 
 NodePtr Parser::ifStatement(const Token& start)
 {
     advance();
-    if (!nextIsOperator("(")) {
-        report(start, "Left paranthesis missing in \"if\"!");
+    if (!skipOperator("(", start, "Left paranthesis missing in \"if\"!"))
         return nullptr;
-    }
-    advance();
     Expression condition = constructExpression();
     if (!condition.value) {
         report(start, "Missing expression in 'if'!");
         return nullptr;
     }
-    if (!nextIsOperator(")")) {
-        report(start, "Right paranthesis missing in \"if\"!");
+    if (!skipOperator(")", start, "Right paranthesis missing in \"if\"!"))
         return nullptr;
-    }
-    advance();
     NodePtr thenPart = statement();
     if (!thenPart) {
         report(start, "Missing body in 'if'");
@@ -340,11 +342,8 @@ NodePtr Parser::ifStatement(const Token& start)
 NodePtr Parser::forStatement(const Token& start)
 {
     advance();
-    if (!nextIsOperator("(")) {
-        report(start, "Missing '(' in for-loop");
+    if (!skipOperator("(", start, "Missing '(' in for-loop"))
         return nullptr;
-    }
-    advance();
     // A faulty clause spoils the loop, but the loop is still read to its end, so
     // that its body is not taken for statements of its own.
     bool faulty = false;
@@ -379,11 +378,8 @@ NodePtr Parser::forStatement(const Token& start)
 NodePtr Parser::whileStatement(const Token& start)
 {
     advance();
-    if (!nextIsOperator("(")) {
-        report(start, "Missing '(' in while-loop");
+    if (!skipOperator("(", start, "Missing '(' in while-loop"))
         return nullptr;
-    }
-    advance();
     Expression condition = constructExpression();
     if (!condition.value) {
         report(start, "Missing expresion in while");
@@ -415,11 +411,8 @@ NodePtr Parser::doStatement(const Token& start)
         return nullptr;
     }
     advance();
-    if (!nextIsOperator("(")) {
-        report(start, "Missing '(' in while-loop");
+    if (!skipOperator("(", start, "Missing '(' in while-loop"))
         return nullptr;
-    }
-    advance();
     Expression condition = constructExpression();
     if (!condition.value) {
         report(start, "Missing expresion in do..while");
@@ -438,26 +431,17 @@ NodePtr Parser::doStatement(const Token& start)
 NodePtr Parser::switchStatement(const Token& start)
 {
     advance();
-    if (!nextIsOperator("(")) {
-        report(start, "Missing '(' in switch");
+    if (!skipOperator("(", start, "Missing '(' in switch"))
         return nullptr;
-    }
-    advance();
     Expression selector = constructExpression();
     if (!selector.value) {
         report(start, "Missing expression in switch");
         return nullptr;
     }
-    if (!nextIsOperator(")")) {
-        report(start, "Missing ')' in switch");
+    if (!skipOperator(")", start, "Missing ')' in switch"))
         return nullptr;
-    }
-    advance();
-    if (!nextIsOperator("{")) {
-        report(start, "Missing '{' in switch");
+    if (!skipOperator("{", start, "Missing '{' in switch"))
         return nullptr;
-    }
-    advance();
 
     NodePtr caseValues = ScriptNode::makeArray(true);
     NodePtr caseBodies = ScriptNode::makeArray(true);
