@@ -79,12 +79,7 @@ Window::Window(AWindow* parent, QWidget* control, int kind, int style, int x, in
     control->setAttribute(Qt::WA_NoMousePropagation);
     if (style & WindowStyle::kTabStop)
         control->setFocusPolicy(Qt::StrongFocus);
-    procedure_ = std::make_unique<WindowProcedure>(*this, control, control);
-    x_ = x;
-    y_ = y;
-    width_ = width;
-    height_ = height;
-    place(width, height);
+    attach(control, control, x, y, width, height);
     control->setVisible(false);
     surface_ = std::make_unique<WindowSurface>(*procedure_, width, height);
     WindowRegistry::add(*this);
@@ -102,12 +97,7 @@ Window::Window(FrameTag, AWindow* parent, std::string_view title, int x, int y, 
     outer->setWindowTitle(toQString(title));
     auto* client = new QWidget(outer);
     prepareOwnWidget(*client, 0);
-    procedure_ = std::make_unique<WindowProcedure>(*this, outer, client);
-    x_ = x;
-    y_ = y;
-    width_ = width;
-    height_ = height;
-    place(width, height);
+    attach(outer, client, x, y, width, height);
     layoutFrame();
     outer->setVisible(false);
     surface_ = std::make_unique<WindowSurface>(*procedure_, clientWidth_, clientHeight_);
@@ -131,18 +121,23 @@ void Window::create(AWindow* parent, std::string_view title, int x, int y, int w
     }
     widget->setWindowTitle(toLabel(title));
     prepareOwnWidget(*widget, style_);
-    procedure_ = std::make_unique<WindowProcedure>(*this, widget, widget);
-    x_ = x;
-    y_ = y;
-    width_ = width;
-    height_ = height;
-    place(width, height);
+    attach(widget, widget, x, y, width, height);
     widget->setVisible(false);
     surface_ = std::make_unique<WindowSurface>(*procedure_, width, height);
     setCursorShape(CursorShape::kArrow);
     WindowRegistry::add(*this);
     if (!topLevel)
         parent->addChild(this);
+}
+
+void Window::attach(QWidget* outer, QWidget* client, int x, int y, int width, int height)
+{
+    procedure_ = std::make_unique<WindowProcedure>(*this, outer, client);
+    x_ = x;
+    y_ = y;
+    width_ = width;
+    height_ = height;
+    place(width, height);
 }
 
 Window::~Window()

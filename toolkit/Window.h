@@ -197,6 +197,8 @@ private:
     friend class WindowProcedure;
 
     void create(AWindow* parent, std::string_view title, int x, int y, int width, int height);
+    // Hands the widgets to a new window procedure and places the window.
+    void attach(QWidget* outer, QWidget* client, int x, int y, int width, int height);
 
     const std::uint64_t serial_;
     int style_;
