@@ -1,8 +1,8 @@
 #include "app/BatchRunner.h"
 #include "app/CommandLine.h"
-#include "app/Directories.h"
 #include "app/Options.h"
 #include "app/Version.h"
+#include "platform/Directories.h"
 #include "platform/Paths.h"
 
 #include <iostream>

@@ -1,11 +1,11 @@
 #include "commands/ZCommonCommands.h"
 
-#include "app/Directories.h"
 #include "base/UserInterface.h"
 #include "buffer/BufferRegistry.h"
 #include "commands/CommandCall.h"
 #include "commands/CommandHandlers.h"
 #include "commands/TextCommands.h"
+#include "platform/Directories.h"
 #include "script/Evaluator.h"
 #include "script/ModuleList.h"
 #include "script/TErrorCollector.h"

@@ -1,7 +1,7 @@
 #include "commands/ZCommonCommands.h"
 
-#include "app/Directories.h"
 #include "commands/BuiltinCommands.h"
+#include "platform/Directories.h"
 #include "script/FunctionTable.h"
 #include "script/ModuleList.h"
 #include "state/EditorSettings.h"

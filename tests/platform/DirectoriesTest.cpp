@@ -1,4 +1,4 @@
-#include "app/Directories.h"
+#include "platform/Directories.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
