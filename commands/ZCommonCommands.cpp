@@ -4,6 +4,7 @@
 #include "buffer/BufferRegistry.h"
 #include "commands/CommandCall.h"
 #include "commands/CommandHandlers.h"
+#include "commands/KeyBindingTable.h"
 #include "commands/TextCommands.h"
 #include "platform/Directories.h"
 #include "script/Evaluator.h"
@@ -56,6 +57,7 @@ public:
     {
         using C = ZCommonCommands;
         static const CommandHandlers<ZCommonCommands> handlers{
+            {"bindKey", &C::bindKey},
             {"charToString", &C::charToString},
             {"debug", &C::debug},
             {"fileExists", &C::fileExists},
@@ -91,6 +93,16 @@ NodePtr ZCommonCommands::execute(const std::string& name, VariableTable& argumen
     if (const auto handler = CommonCommandHandlers::table().find(call.number()))
         return (this->*handler)(call);
     evaluator.reportRuntimeError(RuntimeError::numbered(RuntimeMessage::kUnknownFunction, name));
+    return nullptr;
+}
+
+// An invalid key string binds nothing, without a message.
+NodePtr ZCommonCommands::bindKey(CommandCall& call)
+{
+    const std::string* keys = call.string("keySeq");
+    const std::string* command = keys ? call.string("command") : nullptr;
+    if (command)
+        keyBindings().bindKey(*keys, *command);
     return nullptr;
 }
 
