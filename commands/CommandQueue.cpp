@@ -67,14 +67,15 @@ bool CommandQueue::enqueueCommand(std::string text)
         if (stopping_)
             return false;
         full = waiting_.size() >= kCapacity;
-        if (!full)
+        if (!full) {
             waiting_.push_back(std::move(text));
+            changed_.notify_all();
+        }
     }
     if (full) {
         owner_.showInfoText(lookupString(kQueueFullString));
         return false;
     }
-    changed_.notify_all();
     if (shell_.isExecuting())
         owner_.showBusy(true);
     return true;
@@ -82,10 +83,8 @@ bool CommandQueue::enqueueCommand(std::string text)
 
 void CommandQueue::enableQueue()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        enabled_ = true;
-    }
+    const std::lock_guard lock(mutex_);
+    enabled_ = true;
     changed_.notify_all();
 }
 
@@ -98,14 +97,14 @@ void CommandQueue::abortCurrent()
 
 void CommandQueue::stopQueue(bool closeFrame)
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        closeFrame_ = closeFrame;
-        waiting_.clear();
-        if (current_)
-            current_->abort();
-    }
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    closeFrame_ = closeFrame;
+    waiting_.clear();
+    if (current_)
+        current_->abort();
+    // Under the lock: once the thread sees the flag it may end and delete the
+    // queue, condition variable and all.
     changed_.notify_all();
 }
 
