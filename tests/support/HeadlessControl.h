@@ -12,6 +12,7 @@
 #include "script/FunctionTable.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -84,6 +85,9 @@ public:
     EventSemaphore held;
     EventSemaphore release;
 
+    // When the latest insertString finished (for latency measurements).
+    std::atomic<std::chrono::steady_clock::time_point> lastInsert{};
+
     // What the queue showed.
     std::atomic<int> busyShown{0};
     std::atomic<bool> recordingShown{false};
@@ -129,6 +133,7 @@ private:
             if (buffer_.insertText(access.slot(), cursor_, *text))
                 cursor_ += static_cast<Position>(text->size());
         }
+        lastInsert.store(std::chrono::steady_clock::now(), std::memory_order_release);
         return nullptr;
     }
     NodePtr startUndoBlock(CommandCall&)
