@@ -24,9 +24,9 @@ struct KeyAction {
 };
 
 // Looks the key press up in the bindings (which always sees it, so that a pending
-// sequence goes on or ends) and decides: Escape aborts; a bound key runs its
-// command; an unbound character typed without Ctrl or Alt types itself; anything
-// else is not handled.
+// sequence goes on or ends) and decides: Escape aborts, bound or not; a bound key
+// runs its command; an unbound character typed without Ctrl or Alt types itself;
+// anything else is not handled.
 KeyAction keyAction(KeyBindingTable& bindings, int modifiers, int key);
 
 // The edit control's key handling, called by the window layer for every key

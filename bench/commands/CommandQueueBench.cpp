@@ -54,17 +54,29 @@ const std::string& keystroke()
     return command;
 }
 
-void reportLatencies(benchmark::State& state, std::vector<double>& micros)
+double microsSince(Clock::time_point start, Clock::time_point end)
 {
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+// Times kKeystrokes keystrokes one after the other: each from its start until the
+// time type() returns, when its insertion was done. Reports the median, the 99th
+// percentile and the longest in microseconds.
+template <typename Type>
+void measureLatencies(benchmark::State& state, Type type)
+{
+    std::vector<double> micros;
+    for (auto _ : state) {
+        micros.clear();
+        for (int i = 0; i < kKeystrokes; ++i) {
+            const Clock::time_point start = Clock::now();
+            micros.push_back(microsSince(start, type()));
+        }
+    }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["max_us"] = micros.back();
-}
-
-double microsSince(Clock::time_point start, Clock::time_point end)
-{
-    return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
 // One keystroke at a time: from enqueueCommand until its insertion is done.
@@ -72,18 +84,12 @@ void BM_KeystrokeLatencyThroughQueue(benchmark::State& state)
 {
     enterBuiltinCommands();
     test::HeadlessControl control(bigBuffer(), kBufferSize / 2);
-    std::vector<double> micros;
-    for (auto _ : state) {
-        micros.clear();
-        for (int i = 0; i < kKeystrokes; ++i) {
-            const Clock::time_point start = Clock::now();
-            control.queue().enqueueCommand(keystroke());
-            if (!control.waitIdle())
-                std::abort();
-            micros.push_back(microsSince(start, control.lastInsert.load(std::memory_order_acquire)));
-        }
-    }
-    reportLatencies(state, micros);
+    measureLatencies(state, [&control] {
+        control.queue().enqueueCommand(keystroke());
+        if (!control.waitIdle())
+            std::abort();
+        return control.lastInsert.load(std::memory_order_acquire);
+    });
 }
 BENCHMARK(BM_KeystrokeLatencyThroughQueue)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -92,16 +98,10 @@ void BM_KeystrokeLatencyDirect(benchmark::State& state)
 {
     enterBuiltinCommands();
     test::HeadlessControl control(bigBuffer(), kBufferSize / 2);
-    std::vector<double> micros;
-    for (auto _ : state) {
-        micros.clear();
-        for (int i = 0; i < kKeystrokes; ++i) {
-            const Clock::time_point start = Clock::now();
-            executeCommandString(control, keystroke());
-            micros.push_back(microsSince(start, Clock::now()));
-        }
-    }
-    reportLatencies(state, micros);
+    measureLatencies(state, [&control] {
+        executeCommandString(control, keystroke());
+        return Clock::now();
+    });
 }
 BENCHMARK(BM_KeystrokeLatencyDirect)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -173,6 +173,17 @@ TEST_F(CommandQueueTest, RunsNothingOfAStringWithAParseError)
     EXPECT_THAT(collector.take(), ElementsAre(HasSubstr("Missing ')'"), HasSubstr("Missing ';'")));
 }
 
+// A script goes as deep from the queue as from the main thread: far deeper than
+// a thread with the default stack of worker threads allows.
+TEST_F(CommandQueueTest, GivesScriptsRoomForDeepRecursion)
+{
+    test::ScopedModule module("depth(n) { if (n == 0) return 0; return depth(n - 1) + 1; }");
+    start();
+    runAll({"insertString(toString(depth(1000)));"});
+    EXPECT_EQ(text(), "1000");
+    EXPECT_THAT(boxes.take(), IsEmpty());
+}
+
 // The recording starts with the next command, leaves out the editor's own state
 // reports and the command that ends it, and replays as one undo step.
 TEST_F(CommandQueueTest, RecordsAMacroThatReplaysAsOneUndoStep)
