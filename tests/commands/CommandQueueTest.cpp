@@ -261,7 +261,8 @@ TEST_F(CommandQueueTest, SavesTheMacroAsAModule)
 }
 
 // Stopping returns at once even while a command is blocked; the command finishes
-// in its own time, nothing that waited runs, and the owner hears of the end last.
+// in its own time, nothing that waited or came later runs, and the owner hears of
+// the end last.
 TEST_F(CommandQueueTest, StopsWithoutWaitingForABlockedCommand)
 {
     test::HeadlessControl& c = start();
@@ -272,6 +273,7 @@ TEST_F(CommandQueueTest, StopsWithoutWaitingForABlockedCommand)
     auto stopped = std::async(std::launch::async, [&c] { c.queue().stopQueue(true); });
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(c.waitEnded(50));
+    EXPECT_FALSE(c.queue().enqueueCommand("insertString(\"late\");"));
 
     c.release.set();
     ASSERT_TRUE(c.waitEnded(10'000));
