@@ -64,8 +64,10 @@ public:
                     int builtinNumber) override
     {
         static const CommandHandlers<HeadlessControl> handlers{
-            {"insertString", &HeadlessControl::insertString}, {"startUndoBlock", &HeadlessControl::startUndoBlock},
-            {"endUndoBlock", &HeadlessControl::endUndoBlock}, {"undo", &HeadlessControl::undo},
+            {"insertString", &HeadlessControl::insertString},
+            {"startUndoBlock", &HeadlessControl::startUndoBlock},
+            {"endUndoBlock", &HeadlessControl::endUndoBlock},
+            {"undo", &HeadlessControl::undo},
             {"undoAvailable", &HeadlessControl::ignore},
         };
         if (name == kHoldCommand) {
