@@ -30,6 +30,29 @@ bool leftOut(std::string_view command)
     return false;
 }
 
+// Whether the command only replays the macro, as a key or menu item does.
+bool replaysTheMacro(std::string_view command)
+{
+    std::string bare;
+    for (const char c : command)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            bare += c;
+    return bare == "recordedMacro();";
+}
+
+// The macro in effect: its module and its statements.
+struct InstalledMacro {
+    std::mutex mutex;
+    std::unique_ptr<ScriptModule> module;
+    std::string statements;
+};
+
+InstalledMacro& installed()
+{
+    static InstalledMacro macro;
+    return macro;
+}
+
 }  // namespace
 
 void MacroRecorder::start()
@@ -44,6 +67,14 @@ void MacroRecorder::beginCommand(std::string_view command)
     lengthBeforeCurrent_ = text_.size();
     if (!recording_ || leftOut(command))
         return;
+    if (replaysTheMacro(command)) {
+        // The new macro replaces the one replayed: it gets that one's statements,
+        // not a call of itself.
+        InstalledMacro& macro = installed();
+        const std::lock_guard lock(macro.mutex);
+        text_ += macro.statements;
+        return;
+    }
     text_ += "  ";
     text_ += command;
     text_ += '\n';
@@ -70,12 +101,12 @@ std::string MacroRecorder::functionText(std::string_view statements)
 
 void MacroRecorder::install(std::string_view statements)
 {
-    static std::mutex mutex;
-    static std::unique_ptr<ScriptModule> installed;
-    const std::lock_guard lock(mutex);
-    if (installed)
-        destroyModule(std::move(installed));
-    installed = openModule(functionText(statements), ScriptModule::Kind::Text, errorCollector(), 0);
+    InstalledMacro& macro = installed();
+    const std::lock_guard lock(macro.mutex);
+    if (macro.module)
+        destroyModule(std::move(macro.module));
+    macro.module = openModule(functionText(statements), ScriptModule::Kind::Text, errorCollector(), 0);
+    macro.statements = statements;
 }
 
 }  // namespace zav

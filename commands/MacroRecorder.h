@@ -10,7 +10,9 @@ namespace zav {
 // string the queue runs becomes a line of the text (two blanks, the string, a line
 // feed) after a first line that opens an undo block, so that the replay is undone
 // in one step. Strings that the editor itself queues to report its state, and
-// those that open dialogs or run other scripts, are left out.
+// those that open dialogs or run other scripts, are left out. A string that only
+// replays the macro (recordedMacro();) is recorded as that macro's statements,
+// since the new recording will replace it.
 //
 // Not thread-safe: its queue guards it.
 class MacroRecorder {

@@ -227,6 +227,25 @@ TEST_F(CommandQueueTest, ANewRecordingReplacesTheMacro)
     EXPECT_EQ(text(), "12");
 }
 
+// Replaying the macro while recording a new one records what it did, so the new
+// macro does not call itself.
+TEST_F(CommandQueueTest, ANewMacroMayReplayTheOneBefore)
+{
+    start();
+    runAll({"startMacroRecord();", "insertString(\"1\");", "endMacroRecord();"});
+    runAll({"startMacroRecord();", " recordedMacro( ) ;", "insertString(\"2\");", "endMacroRecord();"});
+    EXPECT_EQ(control->queue().macroText(),
+              "  startUndoBlock();\n"
+              "  startUndoBlock();\n"
+              "  insertString(\"1\");\n"
+              "  endUndoBlock();\n"
+              "  insertString(\"2\");\n"
+              "  endUndoBlock();\n");
+    runAll({"recordedMacro();"});
+    EXPECT_EQ(text(), "11212");
+    EXPECT_THAT(boxes.take(), IsEmpty());
+}
+
 // Copying the macro while recording ends the recording without losing the last
 // recorded command; the Z clipboard runs it again.
 TEST_F(CommandQueueTest, CopiesTheMacroToBothClipboards)
