@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Dir.h"
+#include "app/InstanceChannel.h"
 #include "platform/Paths.h"
 
 namespace zav {
@@ -38,6 +39,18 @@ std::vector<std::string> expandArgument(std::string_view argument)
     std::vector<std::string> names;
     for (const DirEntry* entry : Dir(argument, DirAttribute::kFile))
         names.push_back(patternJoin(argument, entry->name()));
+    return names;
+}
+
+std::vector<std::string> namesToOpen(std::span<const std::string> arguments)
+{
+    if (arguments.empty())
+        return {std::string(InstanceChannel::kScratchMessage)};
+    std::vector<std::string> names;
+    for (const std::string& argument : arguments) {
+        for (std::string& name : expandArgument(argument))
+            names.push_back(std::move(name));
+    }
     return names;
 }
 

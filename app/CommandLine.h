@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,9 @@ std::string patternJoin(std::string_view pattern, std::string_view name);
 // stands for the plain visible files it matches, in listing order (possibly none);
 // any other argument for itself, as a full path.
 std::vector<std::string> expandArgument(std::string_view argument);
+
+// What a start with these file arguments opens: "***" (a new scratch buffer) when
+// there are none, else the names every argument stands for, in order.
+std::vector<std::string> namesToOpen(std::span<const std::string> arguments);
 
 }  // namespace zav
