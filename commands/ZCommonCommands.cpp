@@ -11,6 +11,9 @@
 #include "script/TErrorCollector.h"
 #include "state/LeadingInteger.h"
 #include "state/NamedSettings.h"
+#include "tools/Browser.h"
+#include "tools/ProcessLaunch.h"
+#include "tools/ToolStrings.h"
 
 #include <ctime>
 #include <variant>
@@ -56,6 +59,7 @@ public:
     {
         using C = ZCommonCommands;
         static const CommandHandlers<ZCommonCommands> handlers{
+            {"browse", &C::browse},
             {"charToString", &C::charToString},
             {"debug", &C::debug},
             {"fileExists", &C::fileExists},
@@ -286,6 +290,17 @@ NodePtr ZCommonCommands::messageBox(CommandCall& call)
     if (!type)
         return nullptr;
     return integer(userInterface().showMessage(*title, *message, *type));
+}
+
+NodePtr ZCommonCommands::browse(CommandCall& call)
+{
+    const std::string* address = call.string("URL");
+    if (!address)
+        return nullptr;
+    if (const int error = zav::browse(*address); error != 0)
+        call.evaluator().reportRuntimeError(ToolStrings::kCannotStart,
+                                            startFailureText(browseArguments(*address).front(), error));
+    return nullptr;
 }
 
 ZCommonCommands& commonCommands()

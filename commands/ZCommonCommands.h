@@ -19,6 +19,7 @@ public:
 private:
     friend class CommonCommandHandlers;
 
+    NodePtr browse(CommandCall& call);
     NodePtr charToString(CommandCall& call);
     NodePtr debug(CommandCall& call);
     NodePtr fileExists(CommandCall& call);
