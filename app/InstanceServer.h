@@ -22,8 +22,10 @@ class InstanceController;
 // connection that stays silent for kIdleTimeoutMs is closed.
 //
 // The serving thread ends once the object is destroyed; it is not waited for. The
-// controller is no longer called once the destructor (which may run on any thread)
-// has returned; it then removes the socket file when that is still this server's.
+// controller is no longer called once the destructor has returned. The destructor
+// may run on any thread while the user-interface thread still runs requests (it
+// sends one to take the controller away between two of the server's); it then
+// removes the socket file when that is still this server's.
 class InstanceServer {
 public:
     static constexpr int kIdleTimeoutMs = 10'000;

@@ -126,7 +126,7 @@ ChildProcess::~ChildProcess()
 bool ChildProcess::wait(const std::function<bool()>& stopRequested)
 {
     while (!reaped_) {
-        const pid_t result = ::waitpid(pid_, &status_, WNOHANG);
+        const pid_t result = ::waitpid(pid_, nullptr, WNOHANG);
         if (result == pid_ || (result < 0 && errno != EINTR)) {
             reaped_ = true;
             break;

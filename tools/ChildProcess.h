@@ -33,7 +33,6 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
-    pid_t pid() const { return pid_; }
     // The read end of the captured output (once; invalid without capture).
     platform::FileDescriptor takeOutput() { return std::move(output_); }
 
@@ -42,8 +41,6 @@ public:
     // with false.
     static constexpr int kPollMs = 50;
     bool wait(const std::function<bool()>& stopRequested = {});
-    // The wait status of an ended process (see waitpid).
-    int status() const { return status_; }
 
     // Tells the process and its group to end (SIGTERM); nothing once it has been
     // waited for.
@@ -56,7 +53,6 @@ private:
     platform::FileDescriptor output_;
     platform::FileDescriptor pidfd_;  // readable once the process has ended
     bool reaped_ = false;
-    int status_ = 0;
 };
 
 }  // namespace zav
