@@ -114,11 +114,30 @@ TEST_F(InstanceTest, ASecondProgramHandsItsNamesOverInOrderAndExitsZero)
     const auto server = InstanceServer::start(controller_);
     ASSERT_TRUE(server);
     test::TempDirectory files;
+    files.write("p.c");
     const test::ScopedWorkingDirectory here(files.path());
-    EXPECT_EQ(runProgram({"b.txt", "sub/../a.txt", files / "c d.txt"}), 0);
-    EXPECT_THAT(controller_.waitFor(5),
-                ElementsAre("raise", "open " + files / "b.txt", "open " + files / "a.txt",
-                            "open " + files / "c d.txt", "raise"));
+    struct Case {
+        Strings arguments;
+        Strings requests;
+    };
+    const Case cases[] = {
+        {{"b.txt", "sub/../a.txt", files / "c d.txt"},
+         {"open " + files / "b.txt", "open " + files / "a.txt", "open " + files / "c d.txt"}},
+        {{}, {"scratch"}},
+        {{"*.c"}, {"open " + files / "p.c"}},
+        {{"*.none"}, {}},  // a pattern that matches nothing sends nothing
+    };
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(runProgram(c.arguments), 0);
+        Strings expected{"raise"};
+        expected.insert(expected.end(), c.requests.begin(), c.requests.end());
+        expected.push_back("raise");
+        const Strings requests = controller_.waitFor(seen + expected.size());
+        EXPECT_EQ(Strings(requests.begin() + static_cast<long>(std::min(seen, requests.size())), requests.end()),
+                  expected);
+        seen = requests.size();
+    }
 }
 
 TEST_F(InstanceTest, StartsArrivingTogetherAreAllServedOneAfterTheOther)
