@@ -12,6 +12,9 @@
 #include "script/TErrorCollector.h"
 #include "state/LeadingInteger.h"
 #include "state/NamedSettings.h"
+#include "tools/Browser.h"
+#include "tools/ProcessLaunch.h"
+#include "tools/ToolStrings.h"
 
 #include <ctime>
 #include <variant>
@@ -58,6 +61,7 @@ public:
         using C = ZCommonCommands;
         static const CommandHandlers<ZCommonCommands> handlers{
             {"bindKey", &C::bindKey},
+            {"browse", &C::browse},
             {"charToString", &C::charToString},
             {"debug", &C::debug},
             {"fileExists", &C::fileExists},
@@ -298,6 +302,17 @@ NodePtr ZCommonCommands::messageBox(CommandCall& call)
     if (!type)
         return nullptr;
     return integer(userInterface().showMessage(*title, *message, *type));
+}
+
+NodePtr ZCommonCommands::browse(CommandCall& call)
+{
+    const std::string* address = call.string("URL");
+    if (!address)
+        return nullptr;
+    if (const int error = zav::browse(*address); error != 0)
+        call.evaluator().reportRuntimeError(ToolStrings::kCannotStart,
+                                            startFailureText(browseArguments(*address).front(), error));
+    return nullptr;
 }
 
 ZCommonCommands& commonCommands()

@@ -20,6 +20,7 @@ private:
     friend class CommonCommandHandlers;
 
     NodePtr bindKey(CommandCall& call);
+    NodePtr browse(CommandCall& call);
     NodePtr charToString(CommandCall& call);
     NodePtr debug(CommandCall& call);
     NodePtr fileExists(CommandCall& call);

@@ -155,6 +155,16 @@ TEST_F(CommonCommandsTest, ShowsMessageBoxesAndYieldsTheAnswer)
     });
 }
 
+TEST_F(CommonCommandsTest, BrowseReportsAnOpenerThatCannotStart)
+{
+    const test::TempDirectory empty;
+    const test::ScopedEnvironment path("PATH", empty.path().c_str());
+    expectRuns({
+        {"browse(\"https://example.org\"); print(1);", {}, "Could not start \"xdg-open\" (No such file or directory)"},
+        {"browse(1);", {}, "Argument of the wrong type in browse"},
+    });
+}
+
 class CommonModuleCommandsTest : public CommonCommandsTest {
 protected:
     void TearDown() override
