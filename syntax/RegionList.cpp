@@ -17,7 +17,60 @@ Region moved(Region region, Position shift)
     return region;
 }
 
+// The part of the text a region colours, and with what.
+struct Extent {
+    const SyntaxPair* entry;
+    Position start;
+    Position end;
+
+    bool operator==(const Extent&) const = default;
+};
+
 }  // namespace
+
+// The replaced regions, their boundaries moved with the text around them (text
+// inserted at a region's start goes before it, at its end after it), against the
+// regions found in their place. The places whose comment colouring changed are
+// exactly those covered by the extents that differ.
+RepaintRange RegionList::changedExtents(std::size_t first, std::size_t last, const std::vector<Region>& found,
+                                        Position position, Position insertedLength, Position deletedLength,
+                                        Position size) const
+{
+    const auto startBoundary = [&](Position b) {
+        if (b < position || (deletedLength > 0 && b == position))
+            return b;
+        return b < position + deletedLength ? position : b + insertedLength - deletedLength;
+    };
+    const auto endBoundary = [&](Position b) {
+        if (b <= position)
+            return b;
+        return b < position + deletedLength ? position : b + insertedLength - deletedLength;
+    };
+    std::vector<Extent> before;
+    for (std::size_t i = first; i < last; ++i) {
+        const Region region = at(i);
+        before.push_back({region.entry, startBoundary(region.start), endBoundary(region.end())});
+    }
+    std::vector<Extent> after;
+    for (const Region& region : found)
+        after.push_back({region.entry, region.start, region.end()});
+
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    RepaintRange repaint{size, 0};
+    for (const auto* extents : {&before, &after}) {
+        for (std::size_t i = head; i + tail < extents->size(); ++i) {
+            repaint.from = std::min(repaint.from, (*extents)[i].start);
+            repaint.to = std::max(repaint.to, (*extents)[i].end);
+        }
+    }
+    return repaint.empty() ? RepaintRange{} : repaint;
+}
 
 Region RegionList::at(std::size_t index) const
 {
@@ -131,36 +184,8 @@ RepaintRange RegionList::update(const Syntax& syntax, TextSource& text, Position
     const std::size_t first = firstStartingAt(from);
     const std::size_t last = stop >= cursor.size() ? count() : firstStartingAt(stop - change.shift());
 
-    // What the change did to the regions, for repainting: the replaced ones (moved
-    // to where their text now stands) against the new ones, equal ends left out.
-    const auto present = [&](Position p) {
-        if (p < position)
-            return p;
-        return p < position + deletedLength ? position : p + change.shift();
-    };
-    std::vector<Region> replaced;
-    for (std::size_t i = first; i < last; ++i) {
-        Region region = at(i);
-        region.start = present(region.start);
-        region.closeStart = present(region.closeStart);
-        replaced.push_back(region);
-    }
-    std::size_t head = 0;
-    while (head < replaced.size() && head < found.size() && replaced[head] == found[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < replaced.size() - head && tail < found.size() - head &&
-           replaced[replaced.size() - 1 - tail] == found[found.size() - 1 - tail])
-        ++tail;
-    RepaintRange repaint{cursor.size(), 0};
-    for (const auto* regions : {&replaced, &found}) {
-        for (std::size_t i = head; i + tail < regions->size(); ++i) {
-            repaint.from = std::min(repaint.from, (*regions)[i].start);
-            repaint.to = std::max(repaint.to, (*regions)[i].end());
-        }
-    }
-    if (repaint.empty())
-        repaint = {};
+    const RepaintRange repaint =
+        changedExtents(first, last, found, position, insertedLength, deletedLength, cursor.size());
 
     // The replaced stretch becomes the found regions, stored as they are; the
     // regions after it move by the change.

@@ -49,6 +49,9 @@ public:
 private:
     RepaintRange update(const Syntax& syntax, TextSource& text, Position position, Position insertedLength,
                         Position deletedLength);
+    RepaintRange changedExtents(std::size_t first, std::size_t last, const std::vector<Region>& found,
+                                Position position, Position insertedLength, Position deletedLength,
+                                Position size) const;
     // Makes index the first one of the shifted suffix.
     void moveShiftTo(std::size_t index);
 
