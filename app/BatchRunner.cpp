@@ -13,6 +13,7 @@
 #include "script/ScriptModule.h"
 #include "script/StartupScript.h"
 #include "script/TErrorCollector.h"
+#include "search/SearchDialogState.h"
 #include "state/EditorSettings.h"
 #include "state/StateFile.h"
 #include "state/StringTable.h"
@@ -78,6 +79,7 @@ int runBatch(const Options& options)
     const std::string userDirectory = Directories::userDirectory();
     setRunTimeDefaults(settings(), userDirectory);
     windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
+    registerSearchSections(stateFile());
     stateFile().load(userDirectory + std::string(kStateFileName));
     enterBuiltinCommands();
 
