@@ -1,5 +1,6 @@
 #include "syntax/LineColorizer.h"
 
+#include "search/GrepSearch.h"
 #include "syntax/RegionList.h"
 #include "syntax/Syntax.h"
 
@@ -56,6 +57,7 @@ void LineColorizer::computeRuns(const RegionList& regions, Position lineStart, s
     applyRegions(line, regions, lineStart);
     const int limit = applyPairsAndComments(line);
     applyPrefixKeywords(line, limit);
+    applyPatterns(line);
     applyWords(line, limit);
 }
 
@@ -123,6 +125,28 @@ void LineColorizer::applyPrefixKeywords(Line& line, int limit) const
             continue;
         if (const SyntaxWord* entry = syntax_.findPrefixKeyword(line.text.substr(static_cast<std::size_t>(s))))
             line.apply(s, s + entry->length(), entry->style, 0);
+    }
+}
+
+// A pattern colours only its parenthesised groups; the rest of a match stays as it
+// was. After a match the search goes on from its end (one further for an empty
+// match, so that it always moves).
+void LineColorizer::applyPatterns(Line& line) const
+{
+    for (const SyntaxWord& entry : syntax_.greps()) {
+        GrepSearch pattern = GrepSearch::compile(
+            entry.text, {syntax_.delimitors(), !syntax_.caseInsensitive(), entry.requiresDelim, false});
+        for (Position from = 0; from < line.length();) {
+            Position start = from;
+            Position end = line.length();
+            if (!pattern.search(line.text, start, end))
+                break;
+            for (const SubMatch& group : pattern.subMatches()) {
+                if (group.matched())
+                    line.apply(group.start, group.end, entry.style, 0);
+            }
+            from = end > start ? end : start + 1;
+        }
     }
 }
 

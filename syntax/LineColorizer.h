@@ -44,6 +44,7 @@ private:
     // Returns the limit for the later passes: where an end-of-line comment begins.
     int applyPairsAndComments(Line& line) const;
     void applyPrefixKeywords(Line& line, int limit) const;
+    void applyPatterns(Line& line) const;
     void applyWords(Line& line, int limit) const;
 
     const Syntax& syntax_;

@@ -139,6 +139,24 @@ TEST(LineColorizerTest, StylesUseTheirOwnColoursAndAttributes)
     EXPECT_EQ(cells[2], (ColorCell{kDefaults.foreground, kDefaults.background, FontAttribute::italic, true}));
 }
 
+TEST(LineColorizerTest, PatternsColourTheirGroups)
+{
+    ReadLanguages read("name = \"G\" set foreground = 0,0,6\n"
+                       "grep = \"def (:i+)\", \"[0-9]+\", \"(x*)\"\n"
+                       "set requiresDelim = yes grep = \"(int)\"\n"
+                       "set foreground = 0,0,2 pair = \"'\" : \"'\"");
+    ASSERT_EQ(read.error, std::nullopt);
+    const Syntax& syntax = *read.first();
+    const LineCase cases[] = {
+        {"the group of every match, not the whole match", "def f; def g", "....p......p."},
+        {"a pattern without a group colours nothing", "x = 42", "p......"},
+        {"a delimiter demand keeps matches inside words out", "int print int_ (int)", "ppp.............ppp.."},
+        {"strings were coloured before", "'def f' def h", "sssssss.....p."},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(paint(syntax, c.line), c.colours) << c.title << ": " << c.line;
+}
+
 TEST(LineColorizerTest, CaseInsensitiveLanguagesFindKeywordsInAnyCase)
 {
     ReadLanguages read("name = \"SQL\" set caseinsensitive = yes set foreground = 0,0,1 keyword = select, from\n"
