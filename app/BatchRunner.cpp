@@ -18,6 +18,8 @@
 #include "state/StateFile.h"
 #include "state/StringTable.h"
 #include "state/WindowGeometry.h"
+#include "syntax/SyntaxCommands.h"
+#include "syntax/SyntaxReader.h"
 
 #include <atomic>
 
@@ -81,7 +83,9 @@ int runBatch(const Options& options)
     windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
     registerSearchSections(stateFile());
     stateFile().load(userDirectory + std::string(kStateFileName));
+    readSyntaxFile(Directories::programDirectory() + std::string(kSyntaxFileName));
     enterBuiltinCommands();
+    registerSyntaxCommands();
 
     BatchScope scope;
     bool failed = false;

@@ -8,6 +8,9 @@ namespace zav {
 
 class SyntaxList;
 
+// The file's name in the program directory.
+inline constexpr std::string_view kSyntaxFileName = "zav.syn";
+
 // The first fault of a syntax file: the number of its text in the string table
 // and the values that text is formatted with (a token's text, when the message
 // names one, and a line; line 0 where no line fits).

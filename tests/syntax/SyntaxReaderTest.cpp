@@ -237,18 +237,20 @@ TEST(SyntaxReaderTest, StartUpShowsTheFirstErrorAndKeepsWhatWasRead)
     test::RecordingUserInterface ui;
     test::TempDirectory directory;
 
+    const std::size_t before = syntaxList().count();
     EXPECT_TRUE(readSyntaxFile(directory / "missing.syn"));
     EXPECT_TRUE(readSyntaxFile(directory.path()));  // a directory cannot be read
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(syntaxList().count(), 0u);
+    EXPECT_EQ(syntaxList().count(), before);
 
     EXPECT_FALSE(readSyntaxFile(directory.write("zav.syn", "name = \"Good\" extensions = .g\nname = \"Bad\"\nfoo")));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Syntax file error");
     EXPECT_EQ(ui.messages[0].text, "Unknown statement \"foo\" in line 3");
     EXPECT_EQ(ui.messages[0].type, MessageBox::kWarning);
-    EXPECT_EQ(syntaxList().count(), 1u);
-    EXPECT_EQ(findSyntaxForFile("/x/y.G"), syntaxList().at(0));
+    EXPECT_EQ(syntaxList().count(), before + 1);
+    ASSERT_NE(findSyntaxByName("Good"), nullptr);
+    EXPECT_EQ(findSyntaxForFile("/x/y.G"), findSyntaxByName("Good"));
     EXPECT_EQ(findSyntaxByName("Bad"), nullptr);
 }
 
