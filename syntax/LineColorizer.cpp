@@ -166,7 +166,8 @@ void LineColorizer::applyWords(Line& line, int limit) const
             touched = line.coloured(i);
         if (touched)
             continue;
-        const std::string_view word = line.text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(p - start));
+        const std::string_view word =
+            line.text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(p - start));
         if (const SyntaxWord* entry = syntax_.findEolword(word))
             line.apply(start, line.length(), entry->style, 0);
         else if (const SyntaxWord* keyword = syntax_.findKeyword(word))

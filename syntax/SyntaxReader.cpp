@@ -399,9 +399,11 @@ std::optional<SyntaxFileError> SyntaxReader::read(std::string_view contents)
 std::string describe(const SyntaxFileError& error)
 {
     // Which texts name a token before the line (the others take the line only).
-    static constexpr int withText[] = {Text::missingEquals,      Text::unknownStatement,     Text::colorExpected,
-                                       Text::badColorName,       Text::componentNotNumber,   Text::undefinedColor,
-                                       Text::unknownFontAttribute, Text::nameNotString,      Text::endAfterSectionComma};
+    static constexpr int withText[] = {
+        Text::missingEquals,  Text::unknownStatement,     Text::colorExpected, Text::badColorName,
+        Text::componentNotNumber, Text::undefinedColor, Text::unknownFontAttribute, Text::nameNotString,
+        Text::endAfterSectionComma,
+    };
     if (std::find(std::begin(withText), std::end(withText), error.stringNumber) != std::end(withText))
         return formatString(error.stringNumber, {error.text, error.line});
     return formatString(error.stringNumber, {error.line});

@@ -86,7 +86,8 @@ TEST_F(InstalledSyntaxTest, KnowsTheCommonLanguagesByTheirFileNames)
         {"rules.mk", "Makefile"},  {"zav.cmake", "CMake"},   {"page.html", "HTML"},    {"pom.xml", "HTML"},
         {"site.css", "CSS"},       {"schema.sql", "SQL"},    {"data.json", "JSON"},    {"ci.yaml", "YAML"},
         {"setup.ini", "INI and properties"},                 {"app.properties", "INI and properties"},
-        {"README.md", "Markdown"}, {"fix.patch", "Diff"},    {"startup.z", "Z"},       {"english.prp", "Zav string table"},
+        {"README.md", "Markdown"}, {"fix.patch", "Diff"},    {"startup.z", "Z"},
+        {"english.prp", "Zav string table"},
         {"zav.syn", "Zav syntax definitions"},
     };
     for (const auto& [file, name] : files) {
@@ -105,8 +106,10 @@ TEST_F(InstalledSyntaxTest, SectionPatternsCompile)
             EXPECT_GE(section.group, 1) << syntax->name() << ": " << section.pattern;
             EXPECT_LE(section.group, pattern.groupCount()) << syntax->name() << ": " << section.pattern;
         }
-        for (const SyntaxWord& grep : syntax->greps())
-            EXPECT_TRUE(GrepSearch::compile(grep.text, {syntax->delimitors()}).valid()) << syntax->name() << ": " << grep.text;
+        for (const SyntaxWord& grep : syntax->greps()) {
+            EXPECT_TRUE(GrepSearch::compile(grep.text, {syntax->delimitors()}).valid())
+                << syntax->name() << ": " << grep.text;
+        }
     }
 }
 
@@ -130,36 +133,22 @@ TEST_F(InstalledSyntaxTest, SectionPatternsNameFunctionsClassesAndHeadings)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"C", "static int parse_line(char *text, int n)\n{", "parse_line"},
-        {"C++",
-         "void View::paint(Painter& painter) const\n{", "paint"},
+        {"C++", "void View::paint(Painter& painter) const\n{", "paint"},
         {"C++", "class LineColorizer {\n", "LineColorizer"},
-        {"C#",
-         "    public static void Main(string[] args)\n", "Main"},
-        {"Java",
-         "public final class Editor extends Base {\n", "Editor"},
-        {"JavaScript",
-         "export default function render(props) {\n", "render"},
-        {"Python",
-         "    async def fetch(self, url):\n", "fetch"},
+        {"C#", "    public static void Main(string[] args)\n", "Main"},
+        {"Java", "public final class Editor extends Base {\n", "Editor"},
+        {"JavaScript", "export default function render(props) {\n", "render"},
+        {"Python", "    async def fetch(self, url):\n", "fetch"},
         {"Python", "class Buffer(object):\n", "Buffer"},
-        {"Go",
-         "func (b *Buffer) Insert(p int) error {\n", "Insert"},
-        {"Rust",
-         "pub(crate) fn build_regions(text: &str) {\n", "build_regions"},
-        {"Perl",
-         "sub handle_request {\n", "handle_request"},
-        {"Ruby",
-         "  def save!\n", "save"},
-        {"Shell script",
-         "cleanup() {\n", "cleanup"},
-        {"Makefile",
-         "all: zav tests\n", "all"},
-        {"Markdown",
-         "## Building the editor\n", "Building the editor"},
-        {"INI and properties",
-         "[core]\n", "core"},
-        {"Z",
-         "startZav()\n{\n", "startZav"},
+        {"Go", "func (b *Buffer) Insert(p int) error {\n", "Insert"},
+        {"Rust", "pub(crate) fn build_regions(text: &str) {\n", "build_regions"},
+        {"Perl", "sub handle_request {\n", "handle_request"},
+        {"Ruby", "  def save!\n", "save"},
+        {"Shell script", "cleanup() {\n", "cleanup"},
+        {"Makefile", "all: zav tests\n", "all"},
+        {"Markdown", "## Building the editor\n", "Building the editor"},
+        {"INI and properties", "[core]\n", "core"},
+        {"Z", "startZav()\n{\n", "startZav"},
     };
     for (const auto& [name, text, expected] : cases) {
         const Syntax* syntax = language(name);
@@ -187,7 +176,9 @@ TEST_F(InstalledSyntaxTest, EachLanguageColoursItsSample)
          "ccccccccccc.\n"
          "ttt......tttt....kkkkkk......sssssssssssss.....cccccccc\n"
          "....nnnn...nn.."},
-        {"C++", "#include <vector>\n/* block\n */ class A { public: int f() const { return 0; } }; // end\nauto s = \"a\\\"b\";",
+        {"C++",
+         "#include <vector>\n/* block\n */ class A { public: int f() const { return 0; } }; // end\n"
+         "auto s = \"a\\\"b\";",
          "pppppppppppppppppp\n"
          "ccccccccc\n"
          "ccc.kkkkk.....kkkkkk..ttt.....kkkkk...kkkkkk.n.......ccccccc\n"

@@ -51,7 +51,8 @@ std::string paint(const Syntax& syntax, std::string_view text, Position lineStar
     for (const ColorCell& cell : cells) {
         EXPECT_EQ(cell.coloured, cell.foreground != kDefaults.foreground || cell.fontAttributes != 0);
         EXPECT_EQ(cell.background, kDefaults.background);
-        letters += cell.foreground == kDefaults.foreground ? '.' : kLetters.at(static_cast<std::size_t>(cell.foreground));
+        letters += cell.foreground == kDefaults.foreground ? '.'
+                                                           : kLetters.at(static_cast<std::size_t>(cell.foreground));
         if (attributes)
             *attributes += static_cast<char>('0' + cell.fontAttributes);
     }
