@@ -1,6 +1,5 @@
 #include "syntax/LineColorizer.h"
 
-#include "search/GrepSearch.h"
 #include "syntax/RegionList.h"
 #include "syntax/Syntax.h"
 
@@ -47,6 +46,17 @@ struct LineColorizer::Line {
 LineColorizer::LineColorizer(const Syntax& syntax, ColorDevice device, DefaultColors defaults)
     : syntax_(syntax), device_(device), defaults_(defaults)
 {
+    for (const SyntaxWord& entry : syntax_.greps()) {
+        patterns_.push_back(GrepSearch::compile(
+            entry.text, {syntax_.delimitors(), !syntax_.caseInsensitive(), entry.requiresDelim, false}));
+    }
+}
+
+LineColorizer::~LineColorizer() = default;
+
+bool LineColorizer::serves(const Syntax& syntax, ColorDevice device, DefaultColors defaults) const
+{
+    return &syntax_ == &syntax && device_ == device && defaults_ == defaults;
 }
 
 void LineColorizer::computeRuns(const RegionList& regions, Position lineStart, std::string_view text,
@@ -133,9 +143,9 @@ void LineColorizer::applyPrefixKeywords(Line& line, int limit) const
 // match, so that it always moves).
 void LineColorizer::applyPatterns(Line& line) const
 {
-    for (const SyntaxWord& entry : syntax_.greps()) {
-        GrepSearch pattern = GrepSearch::compile(
-            entry.text, {syntax_.delimitors(), !syntax_.caseInsensitive(), entry.requiresDelim, false});
+    for (std::size_t i = 0; i < patterns_.size(); ++i) {
+        const SyntaxWord& entry = syntax_.greps()[i];
+        GrepSearch& pattern = patterns_[i];
         for (Position from = 0; from < line.length();) {
             Position start = from;
             Position end = line.length();

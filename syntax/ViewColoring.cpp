@@ -109,7 +109,9 @@ void ViewColoring::computeRuns(Position lineStart, std::string_view line, ColorD
         std::fill(cells.begin(), cells.end(), ColorCell{defaults.foreground, defaults.background, 0, false});
         return;
     }
-    LineColorizer(*language, device, defaults).computeRuns(regions_, lineStart, line, cells);
+    if (!colorizer_ || !colorizer_->serves(*language, device, defaults))
+        colorizer_ = std::make_unique<LineColorizer>(*language, device, defaults);
+    colorizer_->computeRuns(regions_, lineStart, line, cells);
 }
 
 std::vector<Region> ViewColoring::regions() const

@@ -5,6 +5,7 @@
 #include "syntax/RegionList.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -70,6 +71,9 @@ private:
     mutable std::mutex mutex_;
     std::atomic<const Syntax*> syntax_{nullptr};
     RegionList regions_;
+    // The colorizer of the last painted line, kept while language, device and
+    // default colours stay the same (it holds the compiled patterns).
+    mutable std::unique_ptr<LineColorizer> colorizer_;
 };
 
 }  // namespace zav

@@ -1,12 +1,15 @@
 // Colouring on a generated 100 MB C-like file with the installed C definition,
 // next to what loading that file costs in the same run:
 //   BM_Load            loading the file into a buffer (the peer of BM_BuildRegions)
-//   BM_BuildRegions    the comment regions of the whole buffer
+//   BM_BuildRegions    the comment regions of the whole buffer: 0 in C, 1 in Lua
+//                      (whose "[[" : "]]" comments never occur in this file)
 //   BM_ComputeRuns     the colours of one 120-character line
 //   BM_TypeCharacter   keeping the regions after one typed character (and after
 //                      taking it back): 0 in code, 1 inside a block comment
-//   BM_TypeCommentOpener  the same for "/*" typed at the top of the file, which
-//                      turns the whole file into one comment and back
+//   BM_TypeCommentOpener  the same for a comment opener typed at the top of the
+//                      file: 0 "/*" in C, which the file's first "*/" closes;
+//                      1 "[[" in Lua, which nothing closes, so the whole file
+//                      becomes one comment and back (the peer: BM_BuildRegions/1)
 // BM_BuildRegions also reports its time as a multiple of the last BM_Load.
 #include "base/HeadlessUserInterface.h"
 #include "buffer/BufferAccess.h"
@@ -84,17 +87,30 @@ const std::string& sampleFile()
     return file.path;
 }
 
-const Syntax& cLanguage()
+const SyntaxList& installedLanguages()
 {
     static SyntaxList list;
-    static const Syntax* c = [] {
+    static const bool read = [] {
         const auto contents = platform::readFileContents(std::string(ZAV_SOURCE_DATA_DIR) + "zav.syn", 1 << 20);
-        SyntaxReader(list, " \t,.;:+-*/\"'/(){}[]<>").read(contents.value_or(""));
-        return list.findByName("C");
+        return !SyntaxReader(list, " \t,.;:+-*/\"'/(){}[]<>").read(contents.value_or("")).has_value();
     }();
-    if (!c)
+    if (!read)
         std::abort();
-    return *c;
+    return list;
+}
+
+// 0: C, 1: Lua.
+const Syntax& language(std::int64_t which)
+{
+    const Syntax* syntax = installedLanguages().findByName(which == 0 ? "C" : "Lua");
+    if (!syntax)
+        std::abort();
+    return *syntax;
+}
+
+const Syntax& cLanguage()
+{
+    return language(0);
 }
 
 // Keeps loader reports off the benchmark's output.
@@ -114,15 +130,18 @@ std::unique_ptr<TextBuffer> loadFile()
     return buffer;
 }
 
-// The file loaded once for the benchmarks that work on it, with its regions.
+// The file loaded once for the benchmarks that work on it, with its regions in C
+// and in Lua.
 struct Loaded {
     std::unique_ptr<TextBuffer> buffer = loadFile();
     RegionList regions;
+    RegionList luaRegions;
     Loaded()
     {
         ReadAccess access(*buffer);
         BufferTextSource text(*buffer, access.slot());
         regions.build(cLanguage(), text);
+        luaRegions.build(language(1), text);
     }
 };
 
@@ -151,7 +170,7 @@ void BM_Load(benchmark::State& state)
 void BM_BuildRegions(benchmark::State& state)
 {
     TextBuffer& buffer = *loaded().buffer;
-    const Syntax& c = cLanguage();
+    const Syntax& c = language(state.range(0));
     RegionList regions;
     double seconds = 0;
     for (auto _ : state) {
@@ -201,11 +220,11 @@ Position placeFor(TextBuffer& buffer, Position at, bool inComment)
 }
 
 // Types text at one place and takes it back, timing only the upkeep of the regions.
-void typeAndUndo(benchmark::State& state, Position at, std::string_view typed)
+void typeAndUndo(benchmark::State& state, const Syntax& c, RegionList& regions, Position at,
+                 std::string_view typed)
 {
     Loaded& file = loaded();
     TextBuffer& buffer = *file.buffer;
-    const Syntax& c = cLanguage();
     const auto length = static_cast<Position>(typed.size());
     for (auto _ : state) {
         double seconds = 0;
@@ -214,7 +233,7 @@ void typeAndUndo(benchmark::State& state, Position at, std::string_view typed)
             buffer.insertText(access.slot(), at, typed, kSilentEdit);
             BufferTextSource text(buffer, access.slot());
             const auto start = std::chrono::steady_clock::now();
-            file.regions.inserted(c, text, at, length);
+            regions.inserted(c, text, at, length);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         {
@@ -222,7 +241,7 @@ void typeAndUndo(benchmark::State& state, Position at, std::string_view typed)
             buffer.removeText(access.slot(), at, length, kSilentEdit);
             BufferTextSource text(buffer, access.slot());
             const auto start = std::chrono::steady_clock::now();
-            file.regions.deleted(c, text, at, length);
+            regions.deleted(c, text, at, length);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         state.SetIterationTime(seconds / 2);
@@ -231,20 +250,25 @@ void typeAndUndo(benchmark::State& state, Position at, std::string_view typed)
 
 void BM_TypeCharacter(benchmark::State& state)
 {
-    TextBuffer& buffer = *loaded().buffer;
-    typeAndUndo(state, placeFor(buffer, buffer.size() / 2, state.range(0) != 0), "x");
+    Loaded& file = loaded();
+    const Position at = placeFor(*file.buffer, file.buffer->size() / 2, state.range(0) != 0);
+    typeAndUndo(state, cLanguage(), file.regions, at, "x");
 }
 
 void BM_TypeCommentOpener(benchmark::State& state)
 {
-    typeAndUndo(state, 0, "/*");
+    Loaded& file = loaded();
+    if (state.range(0) == 0)
+        typeAndUndo(state, cLanguage(), file.regions, 0, "/*");
+    else
+        typeAndUndo(state, language(1), file.luaRegions, 0, "[[");
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_BuildRegions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BuildRegions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ComputeRuns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_TypeCommentOpener)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TypeCommentOpener)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 }  // namespace zav
