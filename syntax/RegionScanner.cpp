@@ -5,7 +5,7 @@
 #include "syntax/TextCursor.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
 
 namespace zav {
 
@@ -39,7 +39,9 @@ Position RegionScanner::scan(Position p, bool openerOnly)
                 return p;
             const char first = text_.at(p);
             if (!syntax_.mayStartToken(first)) {
-                ++p;
+                // A full scan has no line starts to watch for: on to the next byte
+                // that may begin something.
+                p = change_ ? p + 1 : text_.findAny(p + 1, syntax_.tokenStarts());
                 continue;
             }
             if (const SyntaxPair* pair = pairAt(p, first))
@@ -132,28 +134,47 @@ void RegionScanner::findCloser(Region& region)
     const Position searchStart = region.start + region.openLength;
     Position q = searchStart;
 
-    std::optional<Region> before;
+    // The same comment as found before the change, whose search this one may join.
+    Region before{};
+    bool joinable = false;
     if (change_ && searchStart <= change_->position) {
         const RegionList& old = *change_->before;
         const std::size_t index = old.firstStartingAt(region.start);
-        if (index < old.count() && old.at(index).start == region.start && old.at(index).entry == &comment)
+        if (index < old.count() && old.at(index).start == region.start && old.at(index).entry == &comment) {
             before = old.at(index);
+            joinable = true;
+        }
     }
-    if (before) {
-        Position resume = std::min(before->closeStart, change_->position - length(comment.close) + 1);
+    if (joinable) {
+        Position resume = std::min(before.closeStart, change_->position - length(comment.close) + 1);
         while (resume > searchStart && syntax_.isLiteral(text_.at(resume - 1)))
             --resume;
         q = std::max(resume, searchStart);
     }
 
+    // Where the search must stop to look: the escape character and the closer's
+    // first byte. An empty closer closes at once.
+    std::array<bool, 256> stops{};
+    if (syntax_.hasLiteral())
+        stops[static_cast<unsigned char>(syntax_.literal())] = true;
+    if (!comment.close.empty())
+        stops[static_cast<unsigned char>(comment.close.front())] = true;
+
     while (q < size) {
-        if (before && q > change_->endInNewText() && q - change_->shift() <= before->closeStart &&
-            !syntax_.isLiteral(text_.at(q - 1))) {
-            // The old search was here too and went on over the same text.
-            const bool unclosed = before->closeLength == 0;
-            region.closeStart = unclosed ? size : before->closeStart + change_->shift();
-            region.closeLength = before->closeLength;
-            return;
+        if (joinable) {
+            if (q - change_->shift() > before.closeStart) {
+                joinable = false;  // past where the old search ended: nothing to join
+            } else if (q > change_->endInNewText() && !syntax_.isLiteral(text_.at(q - 1))) {
+                // The old search was here too and went on over the same text.
+                const bool unclosed = before.closeLength == 0;
+                region.closeStart = unclosed ? size : before.closeStart + change_->shift();
+                region.closeLength = before.closeLength;
+                return;
+            }
+        } else if (!comment.close.empty()) {
+            q = text_.findAny(q, stops);
+            if (q >= size)
+                break;
         }
         const char ch = text_.at(q);
         if (syntax_.isLiteral(ch)) {

@@ -64,6 +64,7 @@ public:
     // and whether every line start outside a comment region is a place where the
     // scan starts afresh (no pair opener or closer holds a line break).
     bool mayStartToken(char ch) const { return tokenStarts_[static_cast<unsigned char>(ch)]; }
+    const std::array<bool, 256>& tokenStarts() const { return tokenStarts_; }
     int maxTokenLength() const { return maxTokenLength_; }
     bool lineSafe() const { return lineSafe_; }
 

@@ -3,6 +3,7 @@
 #include "syntax/TextSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -48,6 +49,22 @@ public:
             if (const void* found = std::memchr(rest.data(), '\n', rest.size()))
                 return from + static_cast<Position>(static_cast<const char*>(found) - rest.data());
             from += static_cast<Position>(rest.size());
+        }
+        return size_;
+    }
+
+    // The first position at or after from whose byte is marked in stops, or size()
+    // when there is none.
+    Position findAny(Position from, const std::array<bool, 256>& stops)
+    {
+        while (from < size_) {
+            at(from);
+            const auto offset = static_cast<std::size_t>(from - start_);
+            for (std::size_t i = offset; i < piece_.size(); ++i) {
+                if (stops[static_cast<unsigned char>(piece_[i])])
+                    return start_ + static_cast<Position>(i);
+            }
+            from = start_ + static_cast<Position>(piece_.size());
         }
         return size_;
     }

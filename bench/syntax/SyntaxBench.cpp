@@ -219,13 +219,15 @@ Position placeFor(TextBuffer& buffer, Position at, bool inComment)
     return at;
 }
 
-// Types text at one place and takes it back, timing only the upkeep of the regions.
+// Types text at one place and takes it back, timing only the upkeep of the regions:
+// the time is the typing's, the counter undo_us the taking back's.
 void typeAndUndo(benchmark::State& state, const Syntax& c, RegionList& regions, Position at,
                  std::string_view typed)
 {
     Loaded& file = loaded();
     TextBuffer& buffer = *file.buffer;
     const auto length = static_cast<Position>(typed.size());
+    double undoSeconds = 0;
     for (auto _ : state) {
         double seconds = 0;
         {
@@ -242,10 +244,12 @@ void typeAndUndo(benchmark::State& state, const Syntax& c, RegionList& regions, 
             BufferTextSource text(buffer, access.slot());
             const auto start = std::chrono::steady_clock::now();
             regions.deleted(c, text, at, length);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            undoSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        state.SetIterationTime(seconds / 2);
+        state.SetIterationTime(seconds);
     }
+    // Taking the text back again, in microseconds per iteration.
+    state.counters["undo_us"] = undoSeconds * 1e6 / static_cast<double>(state.iterations());
 }
 
 void BM_TypeCharacter(benchmark::State& state)
