@@ -26,8 +26,10 @@ bool opensAt(TextCursor& text, Position p, char first, const std::string& opener
 
 RegionScanner::RegionScanner(const Syntax& syntax, TextCursor& text, std::vector<Region>& found,
                              const TextChange* change)
-    : syntax_(syntax), text_(text), found_(found), change_(change)
+    : syntax_(syntax), text_(text), found_(found), change_(change), skipStops_(syntax.tokenStarts())
 {
+    if (change_)
+        skipStops_['\n'] = true;
 }
 
 Position RegionScanner::scan(Position p, bool openerOnly)
@@ -39,9 +41,9 @@ Position RegionScanner::scan(Position p, bool openerOnly)
                 return p;
             const char first = text_.at(p);
             if (!syntax_.mayStartToken(first)) {
-                // A full scan has no line starts to watch for: on to the next byte
-                // that may begin something.
-                p = change_ ? p + 1 : text_.findAny(p + 1, syntax_.tokenStarts());
+                // On to the next byte that may begin something, or (for a rescan)
+                // end a line, so that the line start after it is looked at.
+                p = first == '\n' ? p + 1 : text_.findAny(p + 1, skipStops_);
                 continue;
             }
             if (const SyntaxPair* pair = pairAt(p, first))

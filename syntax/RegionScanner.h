@@ -2,6 +2,7 @@
 
 #include "syntax/Region.h"
 
+#include <array>
 #include <vector>
 
 namespace zav {
@@ -62,6 +63,9 @@ private:
     TextCursor& text_;
     std::vector<Region>& found_;
     const TextChange* change_;
+    // The bytes a scan stops at when it skips ahead: those that may begin a pair,
+    // a comment or a region, and for a rescan the line break.
+    std::array<bool, 256> skipStops_;
 };
 
 }  // namespace zav
