@@ -33,6 +33,7 @@
 #include <sstream>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace zav {
@@ -219,8 +220,18 @@ Position placeFor(TextBuffer& buffer, Position at, bool inComment)
     return at;
 }
 
+// The processor time of the calling thread, in seconds: on a shared machine the
+// wall-clock times of short operations mostly measure waiting for a core.
+double threadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Types text at one place and takes it back, timing only the upkeep of the regions:
-// the time is the typing's, the counter undo_us the taking back's.
+// the time is the typing's (wall clock), cpu_us its processor time, undo_us the
+// taking back's wall-clock time.
 void typeAndUndo(benchmark::State& state, const Syntax& c, RegionList& regions, Position at,
                  std::string_view typed)
 {
@@ -228,15 +239,18 @@ void typeAndUndo(benchmark::State& state, const Syntax& c, RegionList& regions, 
     TextBuffer& buffer = *file.buffer;
     const auto length = static_cast<Position>(typed.size());
     double undoSeconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         double seconds = 0;
         {
             WriteAccess access(buffer);
             buffer.insertText(access.slot(), at, typed, kSilentEdit);
             BufferTextSource text(buffer, access.slot());
+            const double cpuStart = threadSeconds();
             const auto start = std::chrono::steady_clock::now();
             regions.inserted(c, text, at, length);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            cpuSeconds += threadSeconds() - cpuStart;
         }
         {
             WriteAccess access(buffer);
@@ -250,6 +264,7 @@ void typeAndUndo(benchmark::State& state, const Syntax& c, RegionList& regions, 
     }
     // Taking the text back again, in microseconds per iteration.
     state.counters["undo_us"] = undoSeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["cpu_us"] = cpuSeconds * 1e6 / static_cast<double>(state.iterations());
 }
 
 void BM_TypeCharacter(benchmark::State& state)
