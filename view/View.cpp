@@ -70,22 +70,23 @@ void View::nameChanged()
         holder_->viewNameChanged();
 }
 
+// The history may tell from inside another writer's edit, holding its own
+// mutex: the modified flag (which takes the write lock) is cleared afterwards
+// by the view that ran the undo or redo.
 void View::undoStateChanged(bool canUndo, bool unmodified)
 {
-    if (!holder_ || !holder_->isActive() || holder_->currentView() != this)
-        return;
-    runOnHolder(canUndo ? "undoAvailable( 1 );" : "undoAvailable( 0 );");
     if (unmodified)
-        buffer_.setModified(false);
+        backAtSavedText_.store(true);
+    if (holder_ && holder_->isActive() && holder_->currentView() == this)
+        runOnHolder(canUndo ? "undoAvailable( 1 );" : "undoAvailable( 0 );");
 }
 
 void View::redoStateChanged(bool canRedo, bool atSavedPoint)
 {
-    if (!holder_ || !holder_->isActive() || holder_->currentView() != this)
-        return;
-    runOnHolder(canRedo ? "redoAvailable( 1 );" : "redoAvailable( 0 );");
     if (atSavedPoint)
-        buffer_.setModified(false);
+        backAtSavedText_.store(true);
+    if (holder_ && holder_->isActive() && holder_->currentView() == this)
+        runOnHolder(canRedo ? "redoAvailable( 1 );" : "redoAvailable( 0 );");
 }
 
 // --- Saved positions --------------------------------------------------------------
@@ -498,17 +499,17 @@ bool View::pasteBlockFromZClipboard()
     if (text->empty())
         return false;
     WriteAccess access(buffer_);
-    const Lock guard = lock();
+    Lock guard = lock();
     const bool wasMarked = hasValidBlockMark();
     bool groupOpen = false;
     if (blockDueForReplacement()) {
-        buffer_.startUndoBlock();
+        startUndoBlock(guard);
         groupOpen = true;
         repaintRange(access.slot(), blockBegin_, blockEnd_);
-        buffer_.removeText(access.slot(), blockBegin_, blockEnd_ - blockBegin_);
+        removeText(guard, access.slot(), blockBegin_, blockEnd_ - blockBegin_);
     }
     const Position at = cursor_;
-    buffer_.insertText(access.slot(), at, *text);
+    insertText(guard, access.slot(), at, *text);
     const Position end = at + static_cast<Position>(text->size());
     if (settings().persistentblocks.load() != 0) {
         blockBegin_ = at;
@@ -520,14 +521,17 @@ bool View::pasteBlockFromZClipboard()
     setCursor(access.slot(), end);
     notifyBlockMarked(wasMarked);
     if (groupOpen)
-        buffer_.endUndoBlock();
+        endUndoBlock(guard);
     checkInvariants();
     return true;
 }
 
 bool View::undo()
 {
+    backAtSavedText_.store(false);
     const UndoResult result = buffer_.undo();
+    if (backAtSavedText_.exchange(false))
+        buffer_.setModified(false);
     if (result.cursor) {
         ReadAccess access(buffer_);
         setCursor(access.slot(), std::min(*result.cursor, buffer_.size()));
@@ -537,7 +541,10 @@ bool View::undo()
 
 bool View::redo()
 {
+    backAtSavedText_.store(false);
     const UndoResult result = buffer_.redo();
+    if (backAtSavedText_.exchange(false))
+        buffer_.setModified(false);
     if (result.cursor) {
         ReadAccess access(buffer_);
         setCursor(access.slot(), std::min(*result.cursor, buffer_.size()));
@@ -591,6 +598,36 @@ bool View::scriptHoldsReadSlot() const
 {
     const Lock guard = lock();
     return !scriptSlots_.empty();
+}
+
+bool View::insertText(Lock& guard, int slot, Position p, std::string_view bytes)
+{
+    guard.unlock();
+    const bool done = buffer_.insertText(slot, p, bytes);
+    guard.lock();
+    return done;
+}
+
+Position View::removeText(Lock& guard, int slot, Position p, Position n)
+{
+    guard.unlock();
+    const Position removed = buffer_.removeText(slot, p, n);
+    guard.lock();
+    return removed;
+}
+
+void View::startUndoBlock(Lock& guard)
+{
+    guard.unlock();
+    buffer_.startUndoBlock();
+    guard.lock();
+}
+
+void View::endUndoBlock(Lock& guard)
+{
+    guard.unlock();
+    buffer_.endUndoBlock();
+    guard.lock();
 }
 
 // --- Keeping positions ----------------------------------------------------------------------------
