@@ -51,6 +51,12 @@ View::~View()
 
 void View::detach()
 {
+    // A script that ended without readRelease would keep every writer out.
+    for (const int slot : scriptSlots_) {
+        if (buffer_.holdsSlot(slot))
+            buffer_.readRelease(slot);
+    }
+    scriptSlots_.clear();
     // Waits for a notification in progress: the lists are told under their mutex.
     buffer_.removeViewObserver(this);
     buffer_.undoHistory().removeObserver(this);

@@ -136,7 +136,7 @@ TEST_F(BatchRunTest, RejectsWrongUsage)
         std::vector<std::string> arguments;
         const char* error;
     } const cases[] = {
-        {{"--batch", "file.txt"}, "--batch takes no file names"},
+        {{"--batch", "file.txt", "--bogus"}, "unknown option '--bogus'"},
         {{"--exec", "print(1);"}, "option '--exec' needs --batch"},
         {{"--startup"}, "option '--startup' needs --batch"},
         {{"--batch", "--load"}, "option '--load' needs an argument"},
