@@ -8,6 +8,8 @@
 #include "view/AsciiView.h"
 #include "view/FixedCellMetrics.h"
 
+#include "BigText.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,33 +19,8 @@
 namespace zav {
 namespace {
 
-constexpr std::size_t kLines = 2'500'000;
-constexpr std::size_t kLineLength = 40;  // with its '\n': 100 MB
-
-// C-like lines of 39 bytes and a LF, a CR LF every seventh line.
-std::unique_ptr<TextBuffer> bigBuffer()
-{
-    std::string text;
-    text.reserve(kLines * kLineLength);
-    std::mt19937 random(42);
-    for (std::size_t line = 0; line < kLines; ++line) {
-        const std::size_t indent = random() % 12;
-        std::string row(indent, ' ');
-        row += "value_" + std::to_string(line) + " = compute(x, y);";
-        row.resize(kLineLength - 1, ' ');
-        if (line % 7 == 0)
-            row.back() = '\r';
-        text += row;
-        text += '\n';
-    }
-    auto buffer = std::make_unique<TextBuffer>("*bench*");
-    WriteAccess access(*buffer);
-    buffer->insertText(access.slot(), 0, text, kSilentEdit);
-    return buffer;
-}
-
 struct Fixture {
-    std::unique_ptr<TextBuffer> buffer = bigBuffer();
+    std::unique_ptr<TextBuffer> buffer = bench::bigBuffer();
     FixedCellMetrics metrics;
     AsciiView view{nullptr, *buffer, nullptr, metrics};
 };
@@ -58,13 +35,13 @@ Fixture& fixture()
 void BM_LineDownKeyRepeat(benchmark::State& state)
 {
     AsciiView& view = fixture().view;
-    view.jumpToLine(kLines / 2);
+    view.jumpToLine(bench::kLines / 2);
     view.setCursorColumn(17);
     int steps = 0;
     for (auto _ : state) {
         if (++steps == 10'000) {
             state.PauseTiming();
-            view.jumpToLine(kLines / 2);
+            view.jumpToLine(bench::kLines / 2);
             steps = 0;
             state.ResumeTiming();
         }
@@ -90,7 +67,7 @@ void BM_JumpToArbitraryLine(benchmark::State& state)
     AsciiView& view = fixture().view;
     std::mt19937 random(5);
     for (auto _ : state)
-        benchmark::DoNotOptimize(view.jumpToLine(1 + static_cast<Position>(random() % kLines)));
+        benchmark::DoNotOptimize(view.jumpToLine(1 + static_cast<Position>(random() % bench::kLines)));
 }
 BENCHMARK(BM_JumpToArbitraryLine)->Unit(benchmark::kMillisecond);
 
