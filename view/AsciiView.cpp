@@ -895,7 +895,7 @@ bool AsciiView::pasteBlockFromClipboard()
 {
     // Fetched before the buffer is locked: the clipboard lives on the
     // user-interface thread, which may be waiting to read this buffer.
-    const std::optional<std::string> text = userInterface().pasteFromClipboard();
+    const std::optional<std::string> text = clipboardText();
     if (!text)
         return false;
     WriteAccess access(buffer_);

@@ -453,7 +453,7 @@ void HexView::cutBlockToClipboard()
 
 bool HexView::pasteBlockFromClipboard()
 {
-    const std::optional<std::string> text = userInterface().pasteFromClipboard();
+    const std::optional<std::string> text = clipboardText();
     if (!text)
         return false;
     WriteAccess access(buffer_);

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kStackCaption = 35;
 constexpr int kStackEmpty = 58;
+constexpr int kUnicodeCaption = 238;
+constexpr int kPastedAsQuestionMarks = 258;
 
 bool marginInfoShown()
 {
@@ -495,6 +497,17 @@ void View::copyBlockToZClipboard()
     if (!hasValidBlockMark())
         return;
     setZClipboard(buffer_.copyText(access.slot(), blockBegin_, blockEnd_ - blockBegin_));
+}
+
+std::optional<std::string> View::clipboardText()
+{
+    std::optional<UserInterface::PastedText> pasted = userInterface().pasteTextFromClipboard();
+    if (!pasted)
+        return std::nullopt;
+    if (pasted->replaced > 0)
+        userInterface().showMessage(lookupString(kUnicodeCaption),
+                                    formatString(kPastedAsQuestionMarks, {pasted->replaced}), MessageBox::kWarning);
+    return std::move(pasted->bytes);
 }
 
 bool View::pasteBlockFromZClipboard()

@@ -243,6 +243,11 @@ protected:
     void startUndoBlock(Lock& guard);
     void endUndoBlock(Lock& guard);
 
+    // The system clipboard's text for a paste; characters it held that the
+    // editor's encoding cannot are '?' now, and the user is told how many.
+    // Call without any lock: the clipboard lives on the user-interface thread.
+    static std::optional<std::string> clipboardText();
+
     // Runs "blockMarked( %d );" on the holder when whether a block is marked
     // differs from wasMarked.
     void notifyBlockMarked(bool wasMarked);

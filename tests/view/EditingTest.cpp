@@ -206,6 +206,26 @@ TEST_F(EditingTest, AStreamPasteMarksThePastedTextWhenBlocksArePersistent)
     EXPECT_EQ(view->getBlockEnd(), 4);
 }
 
+// A clipboard text with characters the editor's encoding cannot hold: they
+// come as '?' and the user hears how many.
+class LossyClipboard : public test::BoxRecorder {
+public:
+    std::optional<PastedText> pasteTextFromClipboard() override { return PastedText{"a?b?", 2}; }
+};
+
+TEST_F(EditingTest, APasteTellsHowManyCharactersBecameQuestionMarks)
+{
+    LossyClipboard clipboard;
+    setUserInterface(&clipboard);
+    open("xy");
+    view->jumpToPosition(1);
+    EXPECT_TRUE(view->pasteBlockFromClipboard());
+    setUserInterface(&boxes);
+    EXPECT_EQ(text(), "xa?b?y");
+    EXPECT_THAT(clipboard.take(), ElementsAre("Unicode file: 2 characters of the pasted text have no place in the "
+                                              "editor's character set and were pasted as \"?\"."));
+}
+
 TEST_F(EditingTest, CutAndCopyNeedABlock)
 {
     open("0123456789");
