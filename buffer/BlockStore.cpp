@@ -66,6 +66,64 @@ Position BlockStore::countNewlines(AccessSlot& slot, Position from, Position to)
     }
 }
 
+Position BlockStore::findNewlineForward(AccessSlot& slot, Position from, Position count) const
+{
+    from = std::max(from, Position{0});
+    if (count < 1 || from >= size())
+        return -1;
+    moveTo(slot, from);
+    for (;;) {
+        const TextBlock* block = slot.block;
+        const char* data = block->data();
+        const Position begin = std::max(from, slot.start) - slot.start;
+        const Position end = block->length();
+        // Whole blocks are skipped by counting, which is cheaper than finding.
+        const Position here = countNewlineBytes(data + begin, end - begin);
+        if (here >= count) {
+            const char* p = data + begin;
+            for (;;) {
+                p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + end - p)));
+                if (--count == 0)
+                    return slot.start + static_cast<Position>(p - data);
+                ++p;
+            }
+        }
+        count -= here;
+        if (!block->next)
+            return -1;
+        slot.start += end;
+        slot.block = block->next;
+    }
+}
+
+Position BlockStore::findNewlineBackward(AccessSlot& slot, Position before, Position count) const
+{
+    before = std::min(before, size());
+    if (count < 1 || before <= 0)
+        return -1;
+    moveTo(slot, before - 1);
+    for (;;) {
+        const TextBlock* block = slot.block;
+        const char* data = block->data();
+        const Position end = std::min(before - slot.start, block->length());
+        const Position here = countNewlineBytes(data, end);
+        if (here >= count) {
+            Position at = end;
+            for (;;) {
+                at = static_cast<Position>(
+                    static_cast<const char*>(memrchr(data, '\n', static_cast<std::size_t>(at))) - data);
+                if (--count == 0)
+                    return slot.start + at;
+            }
+        }
+        count -= here;
+        if (!block->prev)
+            return -1;
+        slot.block = block->prev;
+        slot.start -= slot.block->length();
+    }
+}
+
 Position BlockStore::insert(AccessSlot& slot, Position p, std::string_view bytes)
 {
     assert(p >= 0 && p <= size());

@@ -133,6 +133,16 @@ public:
     char charAt(Position position);
     // Number of '\n' bytes at positions from ... to-1.
     Position countNewlines(int slot, Position from, Position to);
+    // The position of the count-th '\n' at or after from, or -1 when there are
+    // fewer; findNewlineBack searches back from just before `before`.
+    Position findNewline(int slot, Position from, Position count = 1)
+    {
+        return store_.findNewlineForward(lock_.slot(slot), from, count);
+    }
+    Position findNewlineBack(int slot, Position before, Position count = 1)
+    {
+        return store_.findNewlineBackward(lock_.slot(slot), before, count);
+    }
     // The bytes at position ... position+length-1 that lie inside the text.
     std::string copyText(int slot, Position position, Position length);
 
