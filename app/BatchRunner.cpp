@@ -14,6 +14,7 @@
 #include "script/StartupScript.h"
 #include "script/TErrorCollector.h"
 #include "search/SearchDialogState.h"
+#include "search/ViewSearchTarget.h"
 #include "state/EditorSettings.h"
 #include "state/StateFile.h"
 #include "state/StringTable.h"
@@ -82,6 +83,7 @@ int runBatch(const Options& options)
     registerSearchSections(stateFile());
     stateFile().load(userDirectory + std::string(kStateFileName));
     enterBuiltinCommands();
+    registerSearchCommands();
 
     BatchScope scope;
     bool failed = false;
