@@ -63,8 +63,9 @@ void registerSearchCommands()
         {"replaceString", &replaceStringCommand},
         {"repeatFind", &repeatFindCommand},
     };
-    for (const auto& [name, command] : commands) {
-        registerViewCommand(name, [command](View& view, CommandCall& call) {
+    for (const auto& entry : commands) {
+        const Command command = entry.second;
+        registerViewCommand(entry.first, [command](View& view, CommandCall& call) {
             ViewSearchTarget target(view, call.evaluator());
             return command(target, call);
         });
