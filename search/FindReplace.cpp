@@ -9,6 +9,8 @@
 #include "state/StringTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace zav {
@@ -208,6 +210,10 @@ ReplaceResult replaceText(SearchTarget& target, std::string_view text, std::stri
             }
 
             if (replaceIt) {
+                // A text that would outgrow 32-bit positions is never cut short.
+                if (static_cast<std::int64_t>(buffer.size()) - matchLength + static_cast<std::int64_t>(inserted.size()) >
+                    std::numeric_limits<Position>::max())
+                    break;
                 buffer.removeText(access->slot(), match->start, matchLength);
                 buffer.insertText(access->slot(), match->start, inserted);
                 const auto delta = static_cast<Position>(inserted.size()) - matchLength;
