@@ -18,6 +18,7 @@
 #include "script/StartupScript.h"
 #include "script/TErrorCollector.h"
 #include "search/SearchDialogState.h"
+#include "search/ViewSearchTarget.h"
 #include "state/EditorSettings.h"
 #include "state/StateFile.h"
 #include "state/StringTable.h"
@@ -116,6 +117,7 @@ int runBatch(const Options& options)
     stateFile().load(userDirectory + std::string(kStateFileName));
     readSyntaxFile(Directories::programDirectory() + std::string(kSyntaxFileName));
     enterBuiltinCommands();
+    registerSearchCommands();
     registerSyntaxCommands();
 
     BatchScope scope;

@@ -145,6 +145,11 @@ public:
     }
     // The bytes at position ... position+length-1 that lie inside the text.
     std::string copyText(int slot, Position position, Position length);
+    // The whole block that holds position (moving the slot there), with the
+    // position of its first byte in blockStart; empty outside the text. For
+    // reading long stretches without a call per byte (BufferReader): valid while
+    // the caller holds its slot and nobody writes.
+    std::string_view blockAt(int slot, Position position, Position& blockStart);
 
     // Inserts bytes at position (0 ... size) under the write lock: sets the
     // modified flag, records the insertion for undo, updates the long-lines flag

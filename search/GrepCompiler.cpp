@@ -1,5 +1,7 @@
 #include "search/GrepCompiler.h"
 
+#include "search/SearchText.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,17 +26,6 @@ bool endsRun(char c)
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isDecimal(char c)
@@ -115,8 +106,8 @@ std::optional<NumericEscape> numericEscapeAt(std::string_view pattern, std::size
         return std::nullopt;
     const char first = pattern[at + 1];
     if (first == 'x' || first == 'X') {
-        const int high = hexDigit(pattern[at + 2]);
-        const int low = hexDigit(pattern[at + 3]);
+        const int high = hexDigitValue(pattern[at + 2]);
+        const int low = hexDigitValue(pattern[at + 3]);
         if (high < 0 || low < 0)
             return std::nullopt;
         return NumericEscape{static_cast<unsigned char>(high * 16 + low), 4};

@@ -2,9 +2,11 @@
 
 #include "search/GrepSyntax.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zav {
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "buffer/Position.h"
+#include "buffer/BufferReader.h"
 #include "buffer/TextBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zav {
@@ -38,7 +40,7 @@ public:
     }
     GrepMatch(TextBuffer& buffer, int slot, Position end, std::vector<SubMatch>& subMatches,
               const std::function<bool()>& abortCheck)
-        : buffer_(&buffer), slot_(slot), end_(end), subMatches_(subMatches), abortCheck_(abortCheck)
+        : reader_(std::in_place, buffer, slot), end_(end), subMatches_(subMatches), abortCheck_(abortCheck)
     {
     }
 
@@ -46,7 +48,7 @@ public:
     // The byte at p, as an unsigned value; p must lie below end().
     unsigned char at(Position p) const
     {
-        return static_cast<unsigned char>(text_ ? text_[p] : buffer_->charAt(slot_, p));
+        return text_ ? static_cast<unsigned char>(text_[p]) : reader_->at(p);
     }
 
     std::vector<SubMatch>& subMatches() { return subMatches_; }
@@ -75,8 +77,7 @@ public:
 
 private:
     const char* text_ = nullptr;
-    TextBuffer* buffer_ = nullptr;
-    int slot_ = -1;
+    mutable std::optional<BufferReader> reader_;
     Position end_;
     std::vector<SubMatch>& subMatches_;
     std::vector<SubMatch> saved_;

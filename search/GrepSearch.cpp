@@ -19,6 +19,10 @@ GrepSearch GrepSearch::compile(std::string_view pattern, GrepOptions options)
 GrepSearch::GrepSearch(std::unique_ptr<GrepSyntax> root, int groupCount, GrepOptions options)
     : root_(std::move(root)), subMatches_(static_cast<std::size_t>(groupCount)), options_(std::move(options))
 {
+    if (const auto* repetition = dynamic_cast<const GrepZeroOrMore*>(root_.get())) {
+        leadingRun_ = repetition->element().singleBytes();
+        leadingNeedsOne_ = repetition->needsOne();
+    }
 }
 
 GrepSearch::GrepSearch(GrepSearch&&) noexcept = default;
@@ -51,6 +55,12 @@ bool GrepSearch::run(GrepMatch& match, Position& start, Position& end)
     const Position limit = match.end();
     Position at = std::max<Position>(start, 0);
     while (at < limit) {
+        if (leadingRun_ && leadingNeedsOne_) {
+            while (at < limit && !leadingRun_->test(match.at(at)))
+                ++at;
+            if (at == limit)
+                break;
+        }
         std::fill(subMatches_.begin(), subMatches_.end(), SubMatch{});
         const Position result = root_->run(match, at);
         if (match.stopped()) {
@@ -68,11 +78,23 @@ bool GrepSearch::run(GrepMatch& match, Position& start, Position& end)
             }
             ++at;
         } else {
-            // A skip hint ~k rules out this start and the k - 1 after it.
-            at += result < GrepSyntax::kFail ? ~result : 1;
+            at = nextStart(match, at, result);
         }
     }
     return false;
+}
+
+Position GrepSearch::nextStart(GrepMatch& match, Position failed, Position result) const
+{
+    // A skip hint ~k rules out this start and the k - 1 after it.
+    if (result < GrepSyntax::kFail)
+        return failed + ~result;
+    if (!leadingRun_)
+        return failed + 1;
+    Position after = failed;
+    while (after < match.end() && leadingRun_->test(match.at(after)))
+        ++after;
+    return after + 1;
 }
 
 void GrepSearch::dump(std::ostream& out) const

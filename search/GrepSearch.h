@@ -3,7 +3,9 @@
 #include "buffer/Position.h"
 #include "search/GrepMatch.h"
 
+#include <bitset>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -87,12 +89,20 @@ private:
     GrepSearch(std::unique_ptr<GrepSyntax> root, int groupCount, GrepOptions options);
     bool run(GrepMatch& match, Position& start, Position& end);
     bool isDelimitor(unsigned char byte) const;
+    // The first start after a failed one that may still match.
+    Position nextStart(GrepMatch& match, Position failed, Position result) const;
 
     std::unique_ptr<GrepSyntax> root_;
     std::vector<SubMatch> subMatches_;
     GrepOptions options_;
     std::function<bool()> abortCheck_;
     bool stopped_ = false;
+    // When the pattern begins with a repetition of one byte of a set: the set.
+    // A start that fails inside a run of such bytes rules out the rest of the
+    // run, whose starts could only try a subset of the same continuations; with
+    // "+" a start must also be such a byte.
+    std::optional<std::bitset<256>> leadingRun_;
+    bool leadingNeedsOne_ = false;
 };
 
 }  // namespace zav

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -49,6 +50,10 @@ public:
     // group spans from its first repetition to its last); others ignore it.
     virtual void resetGroup() {}
 
+    // The bytes this element matches when it matches exactly one byte (and
+    // nothing else); none for every other kind of element.
+    virtual std::optional<std::bitset<256>> singleBytes() const { return std::nullopt; }
+
     GrepSyntax* next() const { return next_.get(); }
     void setNext(std::unique_ptr<GrepSyntax> next) { next_ = std::move(next); }
 
@@ -86,6 +91,7 @@ class GrepChar final : public GrepSyntax {
 public:
     explicit GrepChar(unsigned char value) : value_(value) {}
     bool dumpSelf(std::ostream&) const override { return false; }
+    std::optional<std::bitset<256>> singleBytes() const override { return std::bitset<256>().set(value_); }
     unsigned char value() const { return value_; }
 
 protected:
@@ -99,6 +105,7 @@ private:
 class GrepAnyChar final : public GrepSyntax {
 public:
     bool dumpSelf(std::ostream&) const override { return false; }
+    std::optional<std::bitset<256>> singleBytes() const override { return std::bitset<256>().set(); }
 
 protected:
     Position matchAt(GrepMatch& match, Position p) override;
@@ -110,6 +117,7 @@ public:
     using Members = std::bitset<256>;
     explicit GrepGroup(const Members& members) : members_(members) {}
     bool dumpSelf(std::ostream& out) const override;
+    std::optional<std::bitset<256>> singleBytes() const override { return members_; }
     const Members& members() const { return members_; }
 
 protected:
@@ -164,6 +172,9 @@ class GrepZeroOrMore : public GrepSyntax {
 public:
     explicit GrepZeroOrMore(std::unique_ptr<GrepSyntax> element) : element_(std::move(element)) {}
     bool dumpSelf(std::ostream& out) const override;
+    const GrepSyntax& element() const { return *element_; }
+    // Whether at least one repetition is needed.
+    virtual bool needsOne() const { return false; }
 
 protected:
     Position matchAt(GrepMatch& match, Position p) override;
@@ -180,6 +191,7 @@ class GrepOneOrMore final : public GrepZeroOrMore {
 public:
     using GrepZeroOrMore::GrepZeroOrMore;
     bool dumpSelf(std::ostream& out) const override;
+    bool needsOne() const override { return true; }
 
 protected:
     Position matchAt(GrepMatch& match, Position p) override;

@@ -1,5 +1,6 @@
 #include "search/LiteralSearcher.h"
 
+#include "buffer/BufferReader.h"
 #include "buffer/TextBuffer.h"
 #include "commands/TextCommands.h"
 
@@ -18,10 +19,9 @@ struct StringBytes {
 };
 
 struct BufferBytes {
-    TextBuffer& buffer;
-    int slot;
-    Position size() const { return buffer.size(); }
-    unsigned char at(Position p) const { return static_cast<unsigned char>(buffer.charAt(slot, p)); }
+    mutable BufferReader reader;
+    Position size() const { return reader.size(); }
+    unsigned char at(Position p) const { return reader.at(p); }
 };
 
 }  // namespace
@@ -49,7 +49,7 @@ std::optional<Position> LiteralSearcher::forward(std::string_view text, Position
 
 std::optional<Position> LiteralSearcher::forward(TextBuffer& buffer, int slot, Position from, Position to) const
 {
-    return searchForward(BufferBytes{buffer, slot}, from, to);
+    return searchForward(BufferBytes{BufferReader(buffer, slot)}, from, to);
 }
 
 std::optional<Position> LiteralSearcher::backward(std::string_view text, Position from, Position to) const
@@ -59,7 +59,7 @@ std::optional<Position> LiteralSearcher::backward(std::string_view text, Positio
 
 std::optional<Position> LiteralSearcher::backward(TextBuffer& buffer, int slot, Position from, Position to) const
 {
-    return searchBackward(BufferBytes{buffer, slot}, from, to);
+    return searchBackward(BufferBytes{BufferReader(buffer, slot)}, from, to);
 }
 
 template <typename Bytes>

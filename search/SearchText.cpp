@@ -4,7 +4,14 @@ namespace zav {
 
 namespace {
 
-int hexValue(char c)
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -15,13 +22,6 @@ int hexValue(char c)
     return -1;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
-
 std::optional<std::string> hexToBytes(std::string_view text)
 {
     std::string bytes;
@@ -31,7 +31,7 @@ std::optional<std::string> hexToBytes(std::string_view text)
             ++at;
             continue;
         }
-        const int high = hexValue(text[at]);
+        const int high = hexDigitValue(text[at]);
         if (high < 0)
             return std::nullopt;
         ++at;
@@ -39,7 +39,7 @@ std::optional<std::string> hexToBytes(std::string_view text)
             bytes += static_cast<char>(high);
             continue;
         }
-        const int low = hexValue(text[at]);
+        const int low = hexDigitValue(text[at]);
         if (low < 0)
             return std::nullopt;
         ++at;
@@ -64,9 +64,9 @@ std::string expandReplacement(std::string_view replacement, const std::vector<st
             if (group < groups.size())
                 result += groups[group];
             ++at;
-        } else if (next == 'x' && at + 3 < replacement.size() && hexValue(replacement[at + 2]) >= 0 &&
-                   hexValue(replacement[at + 3]) >= 0) {
-            result += static_cast<char>(hexValue(replacement[at + 2]) * 16 + hexValue(replacement[at + 3]));
+        } else if (next == 'x' && at + 3 < replacement.size() && hexDigitValue(replacement[at + 2]) >= 0 &&
+                   hexDigitValue(replacement[at + 3]) >= 0) {
+            result += static_cast<char>(hexDigitValue(replacement[at + 2]) * 16 + hexDigitValue(replacement[at + 3]));
             at += 3;
         } else {
             result += '\\';

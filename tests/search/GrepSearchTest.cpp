@@ -189,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The greedy repetition gives back what the rest needs.
         MatchCase{"a*ab", "aaab", 0, 4},
         MatchCase{":a+_(:n+)", "foo buf_12x", 4, 10, {{8, 10}}},
+        // A failed start inside a leading run rules out the rest of the run only.
+        MatchCase{":a+x", "abc abx", 4, 7},
+        MatchCase{":n*x", "12 3x", 3, 5},
+        MatchCase{"[ab]*c", "abab abc", 5, 8},
         // A repetition may end at the very end of the text.
         MatchCase{":n+", "abc 123", 4, 7},
         MatchCase{"xa*", "abx", 2, 3},

@@ -17,8 +17,8 @@ namespace {
 
 using namespace zav;
 
-// About six million element steps per search, then the search is aborted.
-constexpr int kChecksPerSearch = 100;
+// About a million element steps per search, then the search is aborted.
+constexpr int kChecksPerSearch = 20;
 
 void checkMatch(const GrepSearch& search, bool found, Position start, Position end, Position size)
 {
