@@ -26,6 +26,7 @@
 #include "syntax/SyntaxCommands.h"
 #include "syntax/SyntaxReader.h"
 #include "syntax/ViewColoring.h"
+#include "view/AsciiView.h"
 #include "view/HeadlessControl.h"
 
 #include <atomic>
