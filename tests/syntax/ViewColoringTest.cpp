@@ -17,7 +17,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace zav {
 namespace {
@@ -163,6 +165,33 @@ TEST_F(ViewColoringTest, SavingUnderANewNameChoosesTheLanguageAgain)
     EXPECT_EQ(f.coloring.regions(), rescan(f));
     EXPECT_EQ(saveBufferAs(f.buffer, directory / "c.txt", 0), 0);
     EXPECT_EQ(f.coloring.syntax(), nullptr);
+}
+
+// Painting reads the regions under a read slot while another thread edits: each
+// painted line sees a whole list, and the list ends equal to a full scan.
+TEST_F(ViewColoringTest, PaintsWhileAnotherThreadEdits)
+{
+    Fixture f(directory / "a.t", "x /* y */ if\nz /* w */\n");
+    std::atomic<bool> done{false};
+    std::thread painter([&] {
+        std::vector<ColorCell> cells;
+        while (!done.load()) {
+            ReadAccess access(f.buffer);
+            const std::string line = f.buffer.copyText(access.slot(), 0, 12) + ' ';
+            cells.resize(line.size());
+            f.coloring.computeRuns(0, line, ColorDevice::screen, cells);
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        WriteAccess access(f.buffer);
+        if (i % 2 == 0)
+            f.buffer.insertText(access.slot(), i % 7, i % 3 == 0 ? "/*" : "*/\n");
+        else
+            f.buffer.removeText(access.slot(), i % 5, 2);
+    }
+    done = true;
+    painter.join();
+    EXPECT_EQ(f.coloring.regions(), rescan(f));
 }
 
 }  // namespace
