@@ -66,6 +66,72 @@ Position BlockStore::countNewlines(AccessSlot& slot, Position from, Position to)
     }
 }
 
+// Far searches skip whole blocks by counting their newlines; near ones (a line
+// or a few) find them directly, so that they read only the bytes they pass.
+constexpr Position kCountBlocksBeyond = 64;
+
+Position BlockStore::findNewlineForward(AccessSlot& slot, Position from, Position count) const
+{
+    from = std::max(from, Position{0});
+    if (count < 1 || from >= size())
+        return -1;
+    moveTo(slot, from);
+    for (;;) {
+        const TextBlock* block = slot.block;
+        const char* data = block->data();
+        const char* p = data + (std::max(from, slot.start) - slot.start);
+        const char* end = data + block->length();
+        if (count > kCountBlocksBeyond) {
+            const Position here = countNewlineBytes(p, static_cast<Position>(end - p));
+            if (here < count) {
+                count -= here;
+                p = end;
+            }
+        }
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            if (--count == 0)
+                return slot.start + static_cast<Position>(p - data);
+            ++p;
+        }
+        if (!block->next)
+            return -1;
+        slot.start += block->length();
+        slot.block = block->next;
+    }
+}
+
+Position BlockStore::findNewlineBackward(AccessSlot& slot, Position before, Position count) const
+{
+    before = std::min(before, size());
+    if (count < 1 || before <= 0)
+        return -1;
+    moveTo(slot, before - 1);
+    for (;;) {
+        const TextBlock* block = slot.block;
+        const char* data = block->data();
+        auto length = static_cast<std::size_t>(std::min(before - slot.start, block->length()));
+        if (count > kCountBlocksBeyond) {
+            const Position here = countNewlineBytes(data, static_cast<Position>(length));
+            if (here < count) {
+                count -= here;
+                length = 0;
+            }
+        }
+        while (length > 0) {
+            const auto* p = static_cast<const char*>(memrchr(data, '\n', length));
+            if (!p)
+                break;
+            if (--count == 0)
+                return slot.start + static_cast<Position>(p - data);
+            length = static_cast<std::size_t>(p - data);
+        }
+        if (!block->prev)
+            return -1;
+        slot.block = block->prev;
+        slot.start -= slot.block->length();
+    }
+}
+
 Position BlockStore::insert(AccessSlot& slot, Position p, std::string_view bytes)
 {
     assert(p >= 0 && p <= size());

@@ -56,6 +56,13 @@ public:
     // Number of '\n' bytes at positions from ... to-1 (clamped to the text).
     Position countNewlines(AccessSlot& slot, Position from, Position to) const;
 
+    // The position of the count-th '\n' (count >= 1) at or after from, or -1
+    // when the text holds fewer. Moves the slot to where the search stopped.
+    Position findNewlineForward(AccessSlot& slot, Position from, Position count) const;
+    // The position of the count-th '\n' (count >= 1) before `before`, searching
+    // back, or -1 when there are fewer.
+    Position findNewlineBackward(AccessSlot& slot, Position before, Position count) const;
+
     // Inserts bytes at p and returns how many of them are '\n'. The slot ends on
     // the block that received the last byte. Requires 0 <= p <= size() and a
     // resulting size that fits a Position.

@@ -184,6 +184,16 @@ Position TextBuffer::countNewlines(int slot, Position from, Position to)
     return store_.countNewlines(lock_.slot(slot), from, to);
 }
 
+std::string_view TextBuffer::blockAt(int slot, Position position, Position& blockStart)
+{
+    if (position < 0 || position >= size())
+        return {};
+    AccessSlot& at = lock_.slot(slot);
+    store_.moveTo(at, position);
+    blockStart = at.start;
+    return {at.block->data(), static_cast<std::size_t>(at.block->length())};
+}
+
 std::string TextBuffer::copyText(int slot, Position position, Position length)
 {
     std::string text;

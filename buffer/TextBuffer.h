@@ -133,8 +133,23 @@ public:
     char charAt(Position position);
     // Number of '\n' bytes at positions from ... to-1.
     Position countNewlines(int slot, Position from, Position to);
+    // The position of the count-th '\n' at or after from, or -1 when there are
+    // fewer; findNewlineBack searches back from just before `before`.
+    Position findNewline(int slot, Position from, Position count = 1)
+    {
+        return store_.findNewlineForward(lock_.slot(slot), from, count);
+    }
+    Position findNewlineBack(int slot, Position before, Position count = 1)
+    {
+        return store_.findNewlineBackward(lock_.slot(slot), before, count);
+    }
     // The bytes at position ... position+length-1 that lie inside the text.
     std::string copyText(int slot, Position position, Position length);
+    // The whole block that holds position (moving the slot there), with the
+    // position of its first byte in blockStart; empty outside the text. For
+    // reading long stretches without a call per byte (BufferReader): valid while
+    // the caller holds its slot and nobody writes.
+    std::string_view blockAt(int slot, Position position, Position& blockStart);
 
     // Inserts bytes at position (0 ... size) under the write lock: sets the
     // modified flag, records the insertion for undo, updates the long-lines flag

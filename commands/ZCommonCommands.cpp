@@ -4,6 +4,7 @@
 #include "buffer/BufferRegistry.h"
 #include "commands/CommandCall.h"
 #include "commands/CommandHandlers.h"
+#include "commands/CommonCommandRegistry.h"
 #include "commands/KeyBindingTable.h"
 #include "commands/TextCommands.h"
 #include "platform/Directories.h"
@@ -96,6 +97,8 @@ NodePtr ZCommonCommands::execute(const std::string& name, VariableTable& argumen
     CommandCall call(name, arguments, evaluator, builtinNumber);
     if (const auto handler = CommonCommandHandlers::table().find(call.number()))
         return (this->*handler)(call);
+    if (const CommonCommand* command = findCommonCommand(call.number()))
+        return (*command)(call);
     evaluator.reportRuntimeError(RuntimeError::numbered(RuntimeMessage::kUnknownFunction, name));
     return nullptr;
 }

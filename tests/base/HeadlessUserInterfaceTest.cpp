@@ -31,6 +31,14 @@ TEST(HeadlessUserInterface, MessageBoxesGoToTheErrorStreamAndAreAnsweredWithoutA
     }
 }
 
+TEST(HeadlessUserInterface, AReplaceQuestionIsAnsweredAtOnceWithNobodyToAsk)
+{
+    std::ostringstream errors;
+    HeadlessUserInterface ui(errors);
+    EXPECT_EQ(ui.askReplace({"found", "replacement", true}), ReplaceAnswer::kNobodyToAsk);
+    EXPECT_EQ(errors.str(), "");
+}
+
 TEST(HeadlessUserInterface, TheClipboardKeepsZeroBytes)
 {
     std::ostringstream errors;
