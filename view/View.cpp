@@ -582,7 +582,7 @@ void View::resync()
     {
         ReadAccess access(buffer_);
         const Lock guard = lock();
-        lineCount_ = buffer_.newlineCount() + 1;
+        lineCount_ = isHexView() ? buffer_.size() / 16 + 1 : buffer_.newlineCount() + 1;
         blockBegin_ = blockEnd_ = markedStart_ = markedEnd_ = -1;
         highlightPosition_ = highlightValue_ = -1;
         numbered_.fill(-1);
