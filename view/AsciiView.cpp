@@ -173,25 +173,24 @@ Position AsciiView::virtualExtra() const
     return column_ - (cursor_ - lineStart_ + 1);
 }
 
-void AsciiView::layoutCursorLine(int slot)
+void AsciiView::layoutCursorLine()
 {
-    (void)slot;
     if (layoutValid_)
         return;
     metrics_->layoutLine(lineBytes_, tabSize(), edges_);
     layoutValid_ = true;
 }
 
-int AsciiView::xOfColumn(int slot, Position column)
+int AsciiView::xOfColumn(Position column)
 {
-    layoutCursorLine(slot);
+    layoutCursorLine();
     const Position inLine = std::min(column - 1, lineLength_);
     return edges_[static_cast<std::size_t>(inLine)] + (column - 1 - inLine) * metrics_->cellWidth();
 }
 
-Position AsciiView::columnAtX(int slot, int x)
+Position AsciiView::columnAtX(int x)
 {
-    layoutCursorLine(slot);
+    layoutCursorLine();
     const auto past = std::upper_bound(edges_.begin(), edges_.end(), x);
     if (past == edges_.begin())
         return 1;
@@ -330,7 +329,7 @@ bool AsciiView::jumpToLineUnder(int slot, Position line)
     if (line < 1 || line > lineCount_)
         return false;
     if (!rememberedX_)
-        rememberedX_ = xOfColumn(slot, column_);
+        rememberedX_ = xOfColumn(column_);
     const Position oldLine = line_;
     Position from = lineStart_;
     Position count = line - line_;
@@ -344,7 +343,7 @@ bool AsciiView::jumpToLineUnder(int slot, Position line)
     }
     cacheLineOf(slot, moveLines(slot, from, count));
     line_ = line;
-    column_ = columnAtX(slot, *rememberedX_);
+    column_ = columnAtX(*rememberedX_);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
     clampToLine();
     tellLineMove(oldLine);
@@ -368,9 +367,8 @@ bool AsciiView::lineUp()
 
 void AsciiView::moveToX(int x)
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
-    column_ = columnAtX(access.slot(), x);
+    column_ = columnAtX(x);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
 }
 
@@ -436,10 +434,9 @@ void AsciiView::setCursorColumnTmpDisVS(Position column, bool disable)
 
 void AsciiView::placeAtX(int x)
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
     rememberedX_ = x;
-    column_ = columnAtX(access.slot(), x);
+    column_ = columnAtX(x);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
     clampToLine();
 }
@@ -521,20 +518,18 @@ bool AsciiView::cursorChanged()
 
 int AsciiView::cursorX()
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
-    return xOfColumn(access.slot(), column_);
+    return xOfColumn(column_);
 }
 
 int AsciiView::cursorWidth()
 {
     if (settings().insertmode.load() != 0)
         return 2;
-    ReadAccess access(buffer_);
     const Lock guard = lock();
     if (column_ > lineLength_)
         return 5;
-    layoutCursorLine(access.slot());
+    layoutCursorLine();
     return edges_[static_cast<std::size_t>(column_)] - edges_[static_cast<std::size_t>(column_) - 1];
 }
 

@@ -121,9 +121,9 @@ private:
     // The line of p counted from the nearest anchor.
     Position lineOf(int slot, Position p, bool useCursorLine = true);
     // Measures the cursor's line for x, unless the cache is current.
-    void layoutCursorLine(int slot);
-    int xOfColumn(int slot, Position column);
-    Position columnAtX(int slot, int x);
+    void layoutCursorLine();
+    int xOfColumn(Position column);
+    Position columnAtX(int x);
     bool virtualSpaceOn() const;
     // Places the cursor on its line at a byte column.
     void placeAtColumn(Position column);
