@@ -175,9 +175,10 @@ Position AsciiView::virtualExtra() const
 
 void AsciiView::layoutCursorLine()
 {
-    if (layoutValid_)
+    if (layoutValid_ && layoutTabSize_ == tabSize())
         return;
-    metrics_->layoutLine(lineBytes_, tabSize(), edges_);
+    layoutTabSize_ = tabSize();
+    metrics_->layoutLine(lineBytes_, layoutTabSize_, edges_);
     layoutValid_ = true;
 }
 

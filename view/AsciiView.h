@@ -167,9 +167,10 @@ private:
     Position blockEndColumn_ = 1;
     std::optional<int> keptColumnBlock_;
 
-    std::vector<int> edges_;  // x of each byte of the cursor's line, then past it
-    std::string lineBytes_;
+    std::string lineBytes_;   // the cursor line's content
+    std::vector<int> edges_;  // x of each of its bytes, then past it
     bool layoutValid_ = false;
+    int layoutTabSize_ = 0;   // the tab size edges_ was measured with
 
     std::vector<ALineMoveListener*> listeners_;
     std::vector<int> delimitorLines_;
