@@ -158,7 +158,7 @@ Position AsciiView::lineOffsetTo(Position p)
     return -buffer_.countNewlines(access.slot(), p, cursor_);
 }
 
-Position AsciiView::settle(int slot, Position p)
+Position AsciiView::settle(int slot, Position p) const
 {
     return outOfLineEnd(buffer_, slot, p);
 }
@@ -264,7 +264,7 @@ void AsciiView::inserted(TextBuffer& /*buffer*/, int slot, Position p, Position 
     }
     settleKeptPositions(slot);
     repaintFrom(slot, p, p + n);
-    checkInvariants();
+    checkInvariants(slot);
 }
 
 void AsciiView::deleted(TextBuffer& /*buffer*/, int slot, Position p, Position n, Position newlines)
@@ -294,7 +294,7 @@ void AsciiView::deleted(TextBuffer& /*buffer*/, int slot, Position p, Position n
     }
     settleKeptPositions(slot);
     repaintFrom(slot, p, p);
-    checkInvariants();
+    checkInvariants(slot);
 }
 
 // --- Cursor ----------------------------------------------------------------------------------
@@ -314,7 +314,7 @@ bool AsciiView::setCursor(int slot, Position p)
     column_ = p - lineStart_ + 1;
     rememberedX_.reset();
     tellLineMove(oldLine);
-    checkInvariants();
+    checkInvariants(slot);
     return true;
 }
 

@@ -113,7 +113,7 @@ public:
 protected:
     std::optional<NodePtr> answer(CommandCall& call) override;
     void restoreEntry(int slot, const StackEntry& entry) override;
-    Position settle(int slot, Position p) override;
+    Position settle(int slot, Position p) const override;
 
 private:
     // Reads the cursor's line (start, length, '\n') for the line holding p.

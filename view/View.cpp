@@ -745,7 +745,7 @@ void View::settleKeptPositions(int slot)
     }
 }
 
-void View::checkInvariants() const
+void View::checkInvariants([[maybe_unused]] int slot) const
 {
 #ifndef NDEBUG
     const Position size = buffer_.size();
@@ -761,6 +761,13 @@ void View::checkInvariants() const
     for (const StackEntry& entry : stack_)
         assert(inText(entry.position));
     assert(isHexView() || lineCount_ == buffer_.newlineCount() + 1);
+    if (slot >= 0) {
+        const auto settled = [&](Position position) { return position < 0 || settle(slot, position) == position; };
+        assert(settled(cursor_) && settled(blockBegin_) && settled(blockEnd_));
+        assert(std::all_of(numbered_.begin(), numbered_.end(), settled));
+        assert(std::all_of(saved_.begin(), saved_.end(), settled));
+        assert(std::all_of(stack_.begin(), stack_.end(), [&](const StackEntry& e) { return settled(e.position); }));
+    }
 #endif
 }
 
