@@ -920,6 +920,8 @@ bool AsciiView::pasteBlockFromClipboard()
         blockBegin_ = at;
         blockEnd_ = settings().persistentblocks.load() != 0 ? end : at;
         blockStartColumn_ = blockEndColumn_ = displayColumnAt(slot, at);
+        // Pasted text that ends in a CR may have made a line end around a block end.
+        settleKeptPositions(slot);
         if (oldBegin != -1)
             repaintRange(slot, oldBegin, oldEnd);
         repaintRange(slot, at, end);
@@ -986,6 +988,7 @@ void AsciiView::pasteColumns(Lock& guard, int slot, std::string_view text)
         blockBegin_ = first;
         blockEnd_ = target;
         blockEndColumn_ = endColumn;
+        settleKeptPositions(slot);
         repaintRange(slot, first, target);
     } else {
         blockBegin_ = blockEnd_ = -1;

@@ -387,6 +387,7 @@ void View::setMarkedRange(Position from, Position to)
     if (settings().persistentblocks.load() == 0) {
         blockBegin_ = from;
         blockEnd_ = to;
+        settleKeptPositions(access.slot());
     }
     if (oldStart != -1)
         repaintRange(access.slot(), oldStart, oldEnd);
@@ -536,6 +537,8 @@ bool View::pasteBlockFromZClipboard()
     } else {
         blockBegin_ = blockEnd_ = at;
     }
+    // Pasted text that ends in a CR may have made a line end around a block end.
+    settleKeptPositions(access.slot());
     repaintRange(access.slot(), at, end);
     setCursor(access.slot(), end);
     notifyBlockMarked(wasMarked);
