@@ -158,7 +158,7 @@ Position AsciiView::lineOffsetTo(Position p)
     return -buffer_.countNewlines(access.slot(), p, cursor_);
 }
 
-Position AsciiView::settle(int slot, Position p)
+Position AsciiView::settle(int slot, Position p) const
 {
     return outOfLineEnd(buffer_, slot, p);
 }
@@ -173,25 +173,25 @@ Position AsciiView::virtualExtra() const
     return column_ - (cursor_ - lineStart_ + 1);
 }
 
-void AsciiView::layoutCursorLine(int slot)
+void AsciiView::layoutCursorLine()
 {
-    (void)slot;
-    if (layoutValid_)
+    if (layoutValid_ && layoutTabSize_ == tabSize())
         return;
-    metrics_->layoutLine(lineBytes_, tabSize(), edges_);
+    layoutTabSize_ = tabSize();
+    metrics_->layoutLine(lineBytes_, layoutTabSize_, edges_);
     layoutValid_ = true;
 }
 
-int AsciiView::xOfColumn(int slot, Position column)
+int AsciiView::xOfColumn(Position column)
 {
-    layoutCursorLine(slot);
+    layoutCursorLine();
     const Position inLine = std::min(column - 1, lineLength_);
     return edges_[static_cast<std::size_t>(inLine)] + (column - 1 - inLine) * metrics_->cellWidth();
 }
 
-Position AsciiView::columnAtX(int slot, int x)
+Position AsciiView::columnAtX(int x)
 {
-    layoutCursorLine(slot);
+    layoutCursorLine();
     const auto past = std::upper_bound(edges_.begin(), edges_.end(), x);
     if (past == edges_.begin())
         return 1;
@@ -264,7 +264,7 @@ void AsciiView::inserted(TextBuffer& /*buffer*/, int slot, Position p, Position 
     }
     settleKeptPositions(slot);
     repaintFrom(slot, p, p + n);
-    checkInvariants();
+    checkInvariants(slot);
 }
 
 void AsciiView::deleted(TextBuffer& /*buffer*/, int slot, Position p, Position n, Position newlines)
@@ -294,7 +294,7 @@ void AsciiView::deleted(TextBuffer& /*buffer*/, int slot, Position p, Position n
     }
     settleKeptPositions(slot);
     repaintFrom(slot, p, p);
-    checkInvariants();
+    checkInvariants(slot);
 }
 
 // --- Cursor ----------------------------------------------------------------------------------
@@ -314,7 +314,7 @@ bool AsciiView::setCursor(int slot, Position p)
     column_ = p - lineStart_ + 1;
     rememberedX_.reset();
     tellLineMove(oldLine);
-    checkInvariants();
+    checkInvariants(slot);
     return true;
 }
 
@@ -330,7 +330,7 @@ bool AsciiView::jumpToLineUnder(int slot, Position line)
     if (line < 1 || line > lineCount_)
         return false;
     if (!rememberedX_)
-        rememberedX_ = xOfColumn(slot, column_);
+        rememberedX_ = xOfColumn(column_);
     const Position oldLine = line_;
     Position from = lineStart_;
     Position count = line - line_;
@@ -344,7 +344,7 @@ bool AsciiView::jumpToLineUnder(int slot, Position line)
     }
     cacheLineOf(slot, moveLines(slot, from, count));
     line_ = line;
-    column_ = columnAtX(slot, *rememberedX_);
+    column_ = columnAtX(*rememberedX_);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
     clampToLine();
     tellLineMove(oldLine);
@@ -368,9 +368,8 @@ bool AsciiView::lineUp()
 
 void AsciiView::moveToX(int x)
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
-    column_ = columnAtX(access.slot(), x);
+    column_ = columnAtX(x);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
 }
 
@@ -436,10 +435,9 @@ void AsciiView::setCursorColumnTmpDisVS(Position column, bool disable)
 
 void AsciiView::placeAtX(int x)
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
     rememberedX_ = x;
-    column_ = columnAtX(access.slot(), x);
+    column_ = columnAtX(x);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
     clampToLine();
 }
@@ -521,20 +519,18 @@ bool AsciiView::cursorChanged()
 
 int AsciiView::cursorX()
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
-    return xOfColumn(access.slot(), column_);
+    return xOfColumn(column_);
 }
 
 int AsciiView::cursorWidth()
 {
     if (settings().insertmode.load() != 0)
         return 2;
-    ReadAccess access(buffer_);
     const Lock guard = lock();
     if (column_ > lineLength_)
         return 5;
-    layoutCursorLine(access.slot());
+    layoutCursorLine();
     return edges_[static_cast<std::size_t>(column_)] - edges_[static_cast<std::size_t>(column_) - 1];
 }
 
@@ -924,6 +920,8 @@ bool AsciiView::pasteBlockFromClipboard()
         blockBegin_ = at;
         blockEnd_ = settings().persistentblocks.load() != 0 ? end : at;
         blockStartColumn_ = blockEndColumn_ = displayColumnAt(slot, at);
+        // Pasted text that ends in a CR may have made a line end around a block end.
+        settleKeptPositions(slot);
         if (oldBegin != -1)
             repaintRange(slot, oldBegin, oldEnd);
         repaintRange(slot, at, end);
@@ -990,6 +988,7 @@ void AsciiView::pasteColumns(Lock& guard, int slot, std::string_view text)
         blockBegin_ = first;
         blockEnd_ = target;
         blockEndColumn_ = endColumn;
+        settleKeptPositions(slot);
         repaintRange(slot, first, target);
     } else {
         blockBegin_ = blockEnd_ = -1;

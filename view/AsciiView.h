@@ -113,7 +113,7 @@ public:
 protected:
     std::optional<NodePtr> answer(CommandCall& call) override;
     void restoreEntry(int slot, const StackEntry& entry) override;
-    Position settle(int slot, Position p) override;
+    Position settle(int slot, Position p) const override;
 
 private:
     // Reads the cursor's line (start, length, '\n') for the line holding p.
@@ -121,9 +121,9 @@ private:
     // The line of p counted from the nearest anchor.
     Position lineOf(int slot, Position p, bool useCursorLine = true);
     // Measures the cursor's line for x, unless the cache is current.
-    void layoutCursorLine(int slot);
-    int xOfColumn(int slot, Position column);
-    Position columnAtX(int slot, int x);
+    void layoutCursorLine();
+    int xOfColumn(Position column);
+    Position columnAtX(int x);
     bool virtualSpaceOn() const;
     // Places the cursor on its line at a byte column.
     void placeAtColumn(Position column);
@@ -167,9 +167,10 @@ private:
     Position blockEndColumn_ = 1;
     std::optional<int> keptColumnBlock_;
 
-    std::vector<int> edges_;  // x of each byte of the cursor's line, then past it
-    std::string lineBytes_;
+    std::string lineBytes_;   // the cursor line's content
+    std::vector<int> edges_;  // x of each of its bytes, then past it
     bool layoutValid_ = false;
+    int layoutTabSize_ = 0;   // the tab size edges_ was measured with
 
     std::vector<ALineMoveListener*> listeners_;
     std::vector<int> delimitorLines_;

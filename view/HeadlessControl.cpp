@@ -4,6 +4,7 @@
 #include "buffer/BufferSaving.h"
 #include "buffer/FileError.h"
 #include "buffer/TextBuffer.h"
+#include "commands/BuiltinCommands.h"
 #include "commands/CommandCall.h"
 #include "commands/CommandHandlers.h"
 #include "script/CommandString.h"
@@ -106,6 +107,13 @@ NodePtr HeadlessControl::execute(const std::string& name, VariableTable& argumen
         }
     }
     result = current_->execute(name, arguments, evaluator, builtinNumber);
+    // A conversion replaces the text without telling the views: the other one
+    // starts afresh too.
+    static const int convertNumber = findBuiltinCommand("convertBufferFromUnicode")->number;
+    if (builtinNumber == convertNumber || (builtinNumber < 0 && name == "convertBufferFromUnicode")) {
+        text_->resync();
+        hex_->resync();
+    }
     afterCommand();
     return result;
 }

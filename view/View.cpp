@@ -387,6 +387,7 @@ void View::setMarkedRange(Position from, Position to)
     if (settings().persistentblocks.load() == 0) {
         blockBegin_ = from;
         blockEnd_ = to;
+        settleKeptPositions(access.slot());
     }
     if (oldStart != -1)
         repaintRange(access.slot(), oldStart, oldEnd);
@@ -534,6 +535,8 @@ bool View::pasteBlockFromZClipboard()
     } else {
         blockBegin_ = blockEnd_ = at;
     }
+    // Pasted text that ends in a CR may have made a line end around a block end.
+    settleKeptPositions(access.slot());
     repaintRange(access.slot(), at, end);
     setCursor(access.slot(), end);
     notifyBlockMarked(wasMarked);
@@ -580,7 +583,7 @@ void View::resync()
     {
         ReadAccess access(buffer_);
         const Lock guard = lock();
-        lineCount_ = buffer_.newlineCount() + 1;
+        lineCount_ = isHexView() ? buffer_.size() / 16 + 1 : buffer_.newlineCount() + 1;
         blockBegin_ = blockEnd_ = markedStart_ = markedEnd_ = -1;
         highlightPosition_ = highlightValue_ = -1;
         numbered_.fill(-1);
@@ -743,7 +746,7 @@ void View::settleKeptPositions(int slot)
     }
 }
 
-void View::checkInvariants() const
+void View::checkInvariants([[maybe_unused]] int slot) const
 {
 #ifndef NDEBUG
     const Position size = buffer_.size();
@@ -759,6 +762,13 @@ void View::checkInvariants() const
     for (const StackEntry& entry : stack_)
         assert(inText(entry.position));
     assert(isHexView() || lineCount_ == buffer_.newlineCount() + 1);
+    if (slot >= 0) {
+        const auto settled = [&](Position position) { return position < 0 || settle(slot, position) == position; };
+        assert(settled(cursor_) && settled(blockBegin_) && settled(blockEnd_));
+        assert(std::all_of(numbered_.begin(), numbered_.end(), settled));
+        assert(std::all_of(saved_.begin(), saved_.end(), settled));
+        assert(std::all_of(stack_.begin(), stack_.end(), [&](const StackEntry& e) { return settled(e.position); }));
+    }
 #endif
 }
 

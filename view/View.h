@@ -262,11 +262,12 @@ protected:
     void keepPositionsOnInsert(Position p, Position n, Position newlines);
     void keepPositionsOnDelete(Position p, Position n, Position newlines);
     // Snaps a position out of a line end unit; the hex view keeps bytes as they are.
-    virtual Position settle(int slot, Position p) { (void)slot; return p; }
+    virtual Position settle(int slot, Position p) const { (void)slot; return p; }
     // Applies settle to every kept position (after an edit).
     void settleKeptPositions(int slot);
-    // Debug builds check the invariants.
-    void checkInvariants() const;
+    // Debug builds check the invariants; given a slot, also that no kept
+    // position stands inside a line end.
+    void checkInvariants(int slot = -1) const;
     // Whether the block is due for replacement by typing, deleting or pasting.
     bool blockDueForReplacement() const;
     // Highlights the cursor's line (after jumping to a saved position).

@@ -99,6 +99,14 @@ TEST_F(HeadlessControlTest, HooksRunOnlyWhenDefined)
         functionTable().removeFunction(hook);
 }
 
+TEST_F(HeadlessControlTest, AConversionStartsBothViewsAfresh)
+{
+    go("setView(1); jumpToPosition(30); convertBufferFromUnicode(1); setView(0); toDocumentEnd();");
+    EXPECT_THAT(boxesSeen, ElementsAre());
+    EXPECT_EQ(control->textView().lineCount(), 3);
+    EXPECT_EQ(control->textView().getLine(), 3);
+}
+
 TEST_F(HeadlessControlTest, WindowCommandsSayTheyNeedAWindow)
 {
     go("pageDown(); print(1);");

@@ -120,6 +120,16 @@ TEST_F(ViewCommandsTest, EditingWhileHoldingAReadSlotIsRefused)
     EXPECT_EQ(text(), "bc");
 }
 
+TEST_F(ViewCommandsTest, ConvertingFromUnicodeStartsTheViewAfresh)
+{
+    open("x\ncaf\xC3\xA9\n");
+    go("jumpToPosition(4); savePos(); setBlockStart(2); setBlockEnd(5); convertBufferFromUnicode(1);");
+    EXPECT_EQ(text(), "x\ncaf\xE9\n");
+    EXPECT_EQ(eval("getEncoding() @ getPosition() @ hasSavedPositions() @ getBlockStart()"), "100-1");
+    EXPECT_EQ(view->lineCount(), 3);
+    EXPECT_EQ(eval("jumpToLine(2)"), "1");
+}
+
 TEST_F(ViewCommandsTest, HighlightCurrentLineMarksTheLineUntilItIsCleared)
 {
     open("ab\ncd");
