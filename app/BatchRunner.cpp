@@ -1,8 +1,12 @@
 #include "app/BatchRunner.h"
 
+#include "app/CommandLine.h"
 #include "app/Directories.h"
 #include "app/Options.h"
 #include "base/UserInterface.h"
+#include "buffer/BufferLoader.h"
+#include "buffer/FileError.h"
+#include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/ZCommonCommands.h"
 #include "platform/Paths.h"
@@ -19,8 +23,11 @@
 #include "state/StateFile.h"
 #include "state/StringTable.h"
 #include "state/WindowGeometry.h"
+#include "view/HeadlessControl.h"
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
 
 namespace zav {
 
@@ -68,6 +75,27 @@ public:
     BatchCollector collector;
 };
 
+// Loads one file as a tab would and runs the command strings on it. False when
+// the file could not be read whole or a save failed; the user has been told.
+bool editFile(const std::string& fileName, const std::vector<std::string>& commands)
+{
+    auto buffer = std::make_unique<TextBuffer>(fileName);
+    BufferLoader loader(*buffer, fileName, nullptr, BufferLoader::Kind::open);
+    loader.load();
+    if (loader.errorCode() != FileError::kNone) {
+        // The loader tells of every failure but a missing file (a new one, to an
+        // editor); a batch run has nothing to edit there.
+        std::error_code ignored;
+        if (!std::filesystem::exists(fileName, ignored))
+            userInterface().showMessage(fileErrorText(loader.errorCode()), fileName, MessageBox::kWarning);
+        return false;
+    }
+    HeadlessControl control(*buffer, buffer->longLines());
+    for (const std::string& command : commands)
+        control.run(command);
+    return !control.saveFailed();
+}
+
 }  // namespace
 
 int runBatch(const Options& options)
@@ -89,11 +117,20 @@ int runBatch(const Options& options)
     bool failed = false;
     if (options.runStartup)
         failed = !startZav(commonCommands());
+    // With files, the modules load once before the first file and the command
+    // strings run on each file; without, every step runs in the order given.
+    std::vector<std::string> commands;
     for (const Options::BatchStep& step : options.batchSteps) {
         if (step.kind == Options::BatchStep::Kind::load)
             failed = moduleList().loadModuleFile(step.text, 0, commonCommands()) == 0 || failed;
+        else if (!options.files.empty())
+            commands.push_back(step.text);
         else
             executeCommandString(commonCommands(), step.text);
+    }
+    for (const std::string& argument : options.files) {
+        for (const std::string& fileName : expandArgument(argument))
+            failed = !editFile(fileName, commands) || failed;
     }
     moduleList().loadModulesFile();
     failed = failed || scope.collector.reported() > 0 || Evaluator::reportedErrors() > 0;

@@ -44,8 +44,6 @@ Options::Result Options::parse(std::span<char* const> arguments)
     if (options.action == Action::version || options.action == Action::help)
         return result;
     if (batch) {
-        if (!options.files.empty())
-            result.error = "--batch takes no file names";
         options.action = Action::batch;
     } else if (!batchOnly.empty()) {
         result.error = "option '" + batchOnly + "' needs --batch";
@@ -59,7 +57,8 @@ const char* Options::usage()
            "Edit the FILEs (wildcard patterns with '*' and '?' are expanded).\n"
            "\n"
            "  --batch         run without windows: start as the editor does, then carry\n"
-           "                  out the steps below in the order given\n"
+           "                  out the steps below in the order given; with FILEs, load\n"
+           "                  the modules first, then run every --exec on each FILE\n"
            "  --startup       (with --batch) run the start-up script first\n"
            "  --load FILE     (with --batch) load the Z module FILE\n"
            "  --exec TEXT     (with --batch) run the Z command string TEXT\n"
@@ -67,8 +66,9 @@ const char* Options::usage()
            "  --version       show the version and exit\n"
            "  --              end of options: every later argument is a file\n"
            "\n"
-           "A batch run exits with 0 when no script error was reported, 1 when one\n"
-           "was, and 2 for a usage error.\n";
+           "A batch run writes a FILE only when a script saves it. It exits with 0\n"
+           "when no script error was reported, 1 when one was (or a FILE could not be\n"
+           "opened or saved), and 2 for a usage error.\n";
 }
 
 }  // namespace zav

@@ -10,8 +10,9 @@ namespace zav {
 // options, so a file whose name begins with '-' can still be named.
 //
 //   zav [FILE]...                          edit the files
-//   zav --batch [--startup] [--load FILE]... [--exec TEXT]...
-//                                          run the editor's core without windows
+//   zav --batch [--startup] [--load FILE]... [--exec TEXT]... [FILE]...
+//                                          run the editor's core without windows,
+//                                          the command strings on each FILE
 //   zav --help, zav --version
 struct Options {
     enum class Action { edit, batch, version, help };

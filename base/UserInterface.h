@@ -67,6 +67,19 @@ public:
     virtual void copyToClipboard(std::string_view bytes) = 0;
     // The clipboard's text, or nothing when it holds none.
     virtual std::optional<std::string> pasteFromClipboard() = 0;
+    // The same with the number of characters the editor's encoding cannot hold,
+    // which came as '?', so that a paste can tell the user.
+    struct PastedText {
+        std::string bytes;
+        int replaced = 0;
+    };
+    virtual std::optional<PastedText> pasteTextFromClipboard()
+    {
+        std::optional<std::string> bytes = pasteFromClipboard();
+        if (!bytes)
+            return std::nullopt;
+        return PastedText{std::move(*bytes), 0};
+    }
 
     // Runs the request on the user-interface thread and waits for it; a call made
     // on that thread runs it at once.

@@ -66,6 +66,10 @@ Position BlockStore::countNewlines(AccessSlot& slot, Position from, Position to)
     }
 }
 
+// Far searches skip whole blocks by counting their newlines; near ones (a line
+// or a few) find them directly, so that they read only the bytes they pass.
+constexpr Position kCountBlocksBeyond = 64;
+
 Position BlockStore::findNewlineForward(AccessSlot& slot, Position from, Position count) const
 {
     from = std::max(from, Position{0});
@@ -75,23 +79,23 @@ Position BlockStore::findNewlineForward(AccessSlot& slot, Position from, Positio
     for (;;) {
         const TextBlock* block = slot.block;
         const char* data = block->data();
-        const Position begin = std::max(from, slot.start) - slot.start;
-        const Position end = block->length();
-        // Whole blocks are skipped by counting, which is cheaper than finding.
-        const Position here = countNewlineBytes(data + begin, end - begin);
-        if (here >= count) {
-            const char* p = data + begin;
-            for (;;) {
-                p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + end - p)));
-                if (--count == 0)
-                    return slot.start + static_cast<Position>(p - data);
-                ++p;
+        const char* p = data + (std::max(from, slot.start) - slot.start);
+        const char* end = data + block->length();
+        if (count > kCountBlocksBeyond) {
+            const Position here = countNewlineBytes(p, static_cast<Position>(end - p));
+            if (here < count) {
+                count -= here;
+                p = end;
             }
         }
-        count -= here;
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            if (--count == 0)
+                return slot.start + static_cast<Position>(p - data);
+            ++p;
+        }
         if (!block->next)
             return -1;
-        slot.start += end;
+        slot.start += block->length();
         slot.block = block->next;
     }
 }
@@ -105,18 +109,22 @@ Position BlockStore::findNewlineBackward(AccessSlot& slot, Position before, Posi
     for (;;) {
         const TextBlock* block = slot.block;
         const char* data = block->data();
-        const Position end = std::min(before - slot.start, block->length());
-        const Position here = countNewlineBytes(data, end);
-        if (here >= count) {
-            Position at = end;
-            for (;;) {
-                at = static_cast<Position>(
-                    static_cast<const char*>(memrchr(data, '\n', static_cast<std::size_t>(at))) - data);
-                if (--count == 0)
-                    return slot.start + at;
+        auto length = static_cast<std::size_t>(std::min(before - slot.start, block->length()));
+        if (count > kCountBlocksBeyond) {
+            const Position here = countNewlineBytes(data, static_cast<Position>(length));
+            if (here < count) {
+                count -= here;
+                length = 0;
             }
         }
-        count -= here;
+        while (length > 0) {
+            const auto* p = static_cast<const char*>(memrchr(data, '\n', length));
+            if (!p)
+                break;
+            if (--count == 0)
+                return slot.start + static_cast<Position>(p - data);
+            length = static_cast<std::size_t>(p - data);
+        }
         if (!block->prev)
             return -1;
         slot.block = block->prev;

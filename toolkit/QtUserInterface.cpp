@@ -36,6 +36,16 @@ std::optional<std::string> QtUserInterface::pasteFromClipboard()
     return text;
 }
 
+std::optional<UserInterface::PastedText> QtUserInterface::pasteTextFromClipboard()
+{
+    std::optional<PastedText> text;
+    requests_.send([&] {
+        if (auto pasted = Clipboard::paste())
+            text = PastedText{std::move(pasted->bytes), pasted->replaced};
+    });
+    return text;
+}
+
 void QtUserInterface::sendRequest(const std::function<void()>& request)
 {
     requests_.send(request);

@@ -17,6 +17,7 @@ public:
     int showMessage(std::string_view title, std::string_view text, int type) override;
     void copyToClipboard(std::string_view bytes) override;
     std::optional<std::string> pasteFromClipboard() override;
+    std::optional<PastedText> pasteTextFromClipboard() override;
     void sendRequest(const std::function<void()>& request) override;
     void postRequest(std::function<void()> request) override;
     ScreenSize screenSize() const override;

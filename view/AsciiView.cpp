@@ -51,8 +51,10 @@ std::string_view lineBreakText()
 AsciiView::AsciiView(ViewWindowHolder* holder, TextBuffer& buffer, InfoBar* infoBar, const PixelMetrics& metrics)
     : View(holder, buffer, infoBar), metrics_(&metrics)
 {
+    // Under the read slot no edit slips in before the view listens; the view's
+    // own lock is not needed (nobody else sees it yet) and would invert the
+    // order of the buffer's observer lists and this view's lock.
     ReadAccess access(buffer_);
-    const Lock guard = lock();
     cacheLineOf(access.slot(), 0);
     attach();
 }
@@ -171,25 +173,24 @@ Position AsciiView::virtualExtra() const
     return column_ - (cursor_ - lineStart_ + 1);
 }
 
-void AsciiView::layoutCursorLine(int slot)
+void AsciiView::layoutCursorLine()
 {
-    (void)slot;
     if (layoutValid_)
         return;
     metrics_->layoutLine(lineBytes_, tabSize(), edges_);
     layoutValid_ = true;
 }
 
-int AsciiView::xOfColumn(int slot, Position column)
+int AsciiView::xOfColumn(Position column)
 {
-    layoutCursorLine(slot);
+    layoutCursorLine();
     const Position inLine = std::min(column - 1, lineLength_);
     return edges_[static_cast<std::size_t>(inLine)] + (column - 1 - inLine) * metrics_->cellWidth();
 }
 
-Position AsciiView::columnAtX(int slot, int x)
+Position AsciiView::columnAtX(int x)
 {
-    layoutCursorLine(slot);
+    layoutCursorLine();
     const auto past = std::upper_bound(edges_.begin(), edges_.end(), x);
     if (past == edges_.begin())
         return 1;
@@ -328,7 +329,7 @@ bool AsciiView::jumpToLineUnder(int slot, Position line)
     if (line < 1 || line > lineCount_)
         return false;
     if (!rememberedX_)
-        rememberedX_ = xOfColumn(slot, column_);
+        rememberedX_ = xOfColumn(column_);
     const Position oldLine = line_;
     Position from = lineStart_;
     Position count = line - line_;
@@ -342,7 +343,7 @@ bool AsciiView::jumpToLineUnder(int slot, Position line)
     }
     cacheLineOf(slot, moveLines(slot, from, count));
     line_ = line;
-    column_ = columnAtX(slot, *rememberedX_);
+    column_ = columnAtX(*rememberedX_);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
     clampToLine();
     tellLineMove(oldLine);
@@ -366,9 +367,8 @@ bool AsciiView::lineUp()
 
 void AsciiView::moveToX(int x)
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
-    column_ = columnAtX(access.slot(), x);
+    column_ = columnAtX(x);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
 }
 
@@ -434,10 +434,9 @@ void AsciiView::setCursorColumnTmpDisVS(Position column, bool disable)
 
 void AsciiView::placeAtX(int x)
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
     rememberedX_ = x;
-    column_ = columnAtX(access.slot(), x);
+    column_ = columnAtX(x);
     cursor_ = lineStart_ + std::min(column_ - 1, lineLength_);
     clampToLine();
 }
@@ -519,20 +518,18 @@ bool AsciiView::cursorChanged()
 
 int AsciiView::cursorX()
 {
-    ReadAccess access(buffer_);
     const Lock guard = lock();
-    return xOfColumn(access.slot(), column_);
+    return xOfColumn(column_);
 }
 
 int AsciiView::cursorWidth()
 {
     if (settings().insertmode.load() != 0)
         return 2;
-    ReadAccess access(buffer_);
     const Lock guard = lock();
     if (column_ > lineLength_)
         return 5;
-    layoutCursorLine(access.slot());
+    layoutCursorLine();
     return edges_[static_cast<std::size_t>(column_)] - edges_[static_cast<std::size_t>(column_) - 1];
 }
 
@@ -716,16 +713,16 @@ std::vector<int> AsciiView::delimitorLines() const
 
 // --- Editing -----------------------------------------------------------------------------------
 
-bool AsciiView::fill(int slot, Position& p, Position from, Position to, bool& groupOpen, bool mayOpen)
+bool AsciiView::fill(Lock& guard, int slot, Position& p, Position from, Position to, bool& groupOpen, bool mayOpen)
 {
     if (to - from < 1)
         return false;
     if (!groupOpen && mayOpen) {
-        buffer_.startUndoBlock();
+        startUndoBlock(guard);
         groupOpen = true;
     }
     const std::string blanks = blanksBetween(from, to, settings().optimalfill.load() != 0);
-    buffer_.insertText(slot, p, blanks);
+    insertText(guard, slot, p, blanks);
     p += static_cast<Position>(blanks.size());
     return true;
 }
@@ -733,11 +730,11 @@ bool AsciiView::fill(int slot, Position& p, Position from, Position to, bool& gr
 Position AsciiView::indent(Position p, Position fromColumn, Position toColumn)
 {
     WriteAccess access(buffer_);
-    const Lock guard = lock();
+    Lock guard = lock();
     if (p < 0 || p > buffer_.size())
         return p;
     bool groupOpen = true;  // never opens one
-    fill(access.slot(), p, fromColumn, toColumn, groupOpen, false);
+    fill(guard, access.slot(), p, fromColumn, toColumn, groupOpen, false);
     return p;
 }
 
@@ -745,49 +742,49 @@ void AsciiView::insertString(std::string_view text)
 {
     WriteAccess access(buffer_);
     const int slot = access.slot();
-    const Lock guard = lock();
+    Lock guard = lock();
     bool groupOpen = false;
     if (blockDueForReplacement()) {
-        buffer_.startUndoBlock();
+        startUndoBlock(guard);
         groupOpen = true;
-        deleteBlockUnder(slot);
+        deleteBlockUnder(guard, slot);
     }
     Position at = cursor_;
     if (column_ > lineLength_ + 1) {
         const Position lineEndColumn = displayColumnAfter(lineBytes_, tabSize());
-        fill(slot, at, lineEndColumn, lineEndColumn + (column_ - lineLength_ - 1), groupOpen, true);
+        fill(guard, slot, at, lineEndColumn, lineEndColumn + (column_ - lineLength_ - 1), groupOpen, true);
     }
     if (settings().insertmode.load() == 0 && text.size() == 1 && at < lineStart_ + lineLength_) {
         if (!groupOpen) {
-            buffer_.startUndoBlock();
+            startUndoBlock(guard);
             groupOpen = true;
         }
-        buffer_.removeText(slot, at, 1);
+        removeText(guard, slot, at, 1);
     }
-    buffer_.insertText(slot, at, text);
+    insertText(guard, slot, at, text);
     if (groupOpen)
-        buffer_.endUndoBlock();
+        endUndoBlock(guard);
     setCursor(slot, at + static_cast<Position>(text.size()));
 }
 
 void AsciiView::deleteCharacter()
 {
     WriteAccess access(buffer_);
-    const Lock guard = lock();
+    Lock guard = lock();
     if (blockDueForReplacement()) {
-        deleteBlockUnder(access.slot());
+        deleteBlockUnder(guard, access.slot());
         return;
     }
     if (cursor_ >= buffer_.size())
         return;
-    buffer_.removeText(access.slot(), cursor_, lineEndUnitAt(buffer_, access.slot(), cursor_));
+    removeText(guard, access.slot(), cursor_, lineEndUnitAt(buffer_, access.slot(), cursor_));
 }
 
 void AsciiView::deleteBlock()
 {
     WriteAccess access(buffer_);
-    const Lock guard = lock();
-    deleteBlockUnder(access.slot());
+    Lock guard = lock();
+    deleteBlockUnder(guard, access.slot());
 }
 
 AsciiView::Piece AsciiView::pieceOfLine(int slot, Position lineStart, Position left, Position right)
@@ -803,17 +800,17 @@ AsciiView::Piece AsciiView::pieceOfLine(int slot, Position lineStart, Position l
     return {start, at};
 }
 
-void AsciiView::deleteBlockUnder(int slot)
+void AsciiView::deleteBlockUnder(Lock& guard, int slot)
 {
     if (!hasValidBlockMark())
         return;
     const bool wasMarked = true;
     if (settings().columnblock.load() == 0) {
-        buffer_.removeText(slot, blockBegin_, blockEnd_ - blockBegin_);
+        removeText(guard, slot, blockBegin_, blockEnd_ - blockBegin_);
     } else {
-        buffer_.startUndoBlock();
-        deleteColumnBlock(slot);
-        buffer_.endUndoBlock();
+        startUndoBlock(guard);
+        deleteColumnBlock(guard, slot);
+        endUndoBlock(guard);
     }
     if (blockBegin_ != -1) {
         blockEnd_ = blockBegin_;
@@ -823,7 +820,7 @@ void AsciiView::deleteBlockUnder(int slot)
     checkInvariants();
 }
 
-void AsciiView::deleteColumnBlock(int slot)
+void AsciiView::deleteColumnBlock(Lock& guard, int slot)
 {
     const Position left = std::min(blockStartColumn_, blockEndColumn_);
     const Position right = std::max(blockStartColumn_, blockEndColumn_);
@@ -831,7 +828,7 @@ void AsciiView::deleteColumnBlock(int slot)
     while (lineStart < blockEnd_) {
         const Piece piece = pieceOfLine(slot, lineStart, left, right);
         if (piece.end > piece.start)
-            buffer_.removeText(slot, piece.start, piece.end - piece.start);
+            removeText(guard, slot, piece.start, piece.end - piece.start);
         else
             repaintRange(slot, lineStart, lineStart);
         const Position newline = buffer_.findNewline(slot, lineStart);
@@ -893,31 +890,31 @@ bool AsciiView::pasteBlockFromClipboard()
 {
     // Fetched before the buffer is locked: the clipboard lives on the
     // user-interface thread, which may be waiting to read this buffer.
-    const std::optional<std::string> text = userInterface().pasteFromClipboard();
+    const std::optional<std::string> text = clipboardText();
     if (!text)
         return false;
     WriteAccess access(buffer_);
     const int slot = access.slot();
-    const Lock guard = lock();
+    Lock guard = lock();
     const bool wasMarked = hasValidBlockMark();
     bool groupOpen = false;
     if (blockDueForReplacement()) {
-        buffer_.startUndoBlock();
+        startUndoBlock(guard);
         groupOpen = true;
-        deleteBlockUnder(slot);
+        deleteBlockUnder(guard, slot);
     }
     Position at = cursor_;
     if (column_ > lineLength_ + 1) {
         const Position lineEndColumn = displayColumnAfter(lineBytes_, tabSize());
-        fill(slot, at, lineEndColumn, lineEndColumn + (column_ - lineLength_ - 1), groupOpen, true);
+        fill(guard, slot, at, lineEndColumn, lineEndColumn + (column_ - lineLength_ - 1), groupOpen, true);
         setCursor(slot, at);
     }
     if (settings().columnblock.load() != 0) {
-        pasteColumns(slot, *text);
+        pasteColumns(guard, slot, *text);
     } else {
         const Position oldBegin = blockBegin_;
         const Position oldEnd = blockEnd_;
-        buffer_.insertText(slot, at, *text);
+        insertText(guard, slot, at, *text);
         const Position end = at + static_cast<Position>(text->size());
         blockBegin_ = at;
         blockEnd_ = settings().persistentblocks.load() != 0 ? end : at;
@@ -928,13 +925,13 @@ bool AsciiView::pasteBlockFromClipboard()
         setCursor(slot, end);
     }
     if (groupOpen)
-        buffer_.endUndoBlock();
+        endUndoBlock(guard);
     notifyBlockMarked(wasMarked);
     checkInvariants();
     return true;
 }
 
-void AsciiView::pasteColumns(int slot, std::string_view text)
+void AsciiView::pasteColumns(Lock& guard, int slot, std::string_view text)
 {
     const Position column = getCursorColumn();
     if (blockBegin_ != -1)
@@ -949,7 +946,7 @@ void AsciiView::pasteColumns(int slot, std::string_view text)
         pieces.push_back(piece);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
     }
-    buffer_.startUndoBlock();
+    startUndoBlock(guard);
     Position target = cursor_;
     Position first = target;
     Position endColumn = column;
@@ -958,7 +955,7 @@ void AsciiView::pasteColumns(int slot, std::string_view text)
             const Position newline = buffer_.findNewline(slot, target);
             if (newline < 0) {
                 target = buffer_.size();
-                buffer_.insertText(slot, target, lineBreakText());
+                insertText(guard, slot, target, lineBreakText());
                 target = buffer_.size();
             } else {
                 target = newline + 1;
@@ -973,17 +970,17 @@ void AsciiView::pasteColumns(int slot, std::string_view text)
             target = at;
             if (atColumn < column) {
                 const std::string pad(static_cast<std::size_t>(column - atColumn), ' ');
-                buffer_.insertText(slot, target, pad);
+                insertText(guard, slot, target, pad);
                 target += static_cast<Position>(pad.size());
             }
         } else {
             first = target;
         }
-        buffer_.insertText(slot, target, pieces[i]);
+        insertText(guard, slot, target, pieces[i]);
         target += static_cast<Position>(pieces[i].size());
         endColumn = std::max(endColumn, column + (displayColumnAfter(pieces[i], tabSize()) - 1));
     }
-    buffer_.endUndoBlock();
+    endUndoBlock(guard);
     if (settings().persistentblocks.load() != 0 && !pieces.empty()) {
         blockBegin_ = first;
         blockEnd_ = target;

@@ -105,13 +105,9 @@ public:
     void copyBlockToClipboard() override;
     void cutBlockToClipboard() override;
     bool pasteBlockFromClipboard() override;
-    // Brings the text at p from display column `from` to display column `to` by
-    // inserting blanks (tabs where they fit when optimalfill is on); p advances
-    // past them. Opens an undo group when none is open and mayOpen is set
-    // (groupOpen then becomes true). Under the write lock. True if it inserted.
-    bool fill(int slot, Position& p, Position from, Position to, bool& groupOpen, bool mayOpen);
-    // fill without opening a group, under a write lock of its own; returns the
-    // position after the blanks.
+    // Fills the text at p from display column fromColumn to toColumn with blanks
+    // (tabs where they fit when optimalfill is on), under a write lock of its
+    // own and without an undo group; returns the position after the blanks.
     Position indent(Position p, Position fromColumn, Position toColumn);
 
 protected:
@@ -125,9 +121,9 @@ private:
     // The line of p counted from the nearest anchor.
     Position lineOf(int slot, Position p, bool useCursorLine = true);
     // Measures the cursor's line for x, unless the cache is current.
-    void layoutCursorLine(int slot);
-    int xOfColumn(int slot, Position column);
-    Position columnAtX(int slot, int x);
+    void layoutCursorLine();
+    int xOfColumn(Position column);
+    Position columnAtX(int x);
     bool virtualSpaceOn() const;
     // Places the cursor on its line at a byte column.
     void placeAtColumn(Position column);
@@ -135,9 +131,14 @@ private:
     void tellLineMove(Position oldLine);
     // The column-block form of copy and delete.
     std::string columnBlockText(int slot);
-    void deleteColumnBlock(int slot);
-    void pasteColumns(int slot, std::string_view text);
-    void deleteBlockUnder(int slot);
+    void deleteColumnBlock(Lock& guard, int slot);
+    // Brings the text at p from display column `from` to display column `to` by
+    // inserting blanks; p advances past them. Opens an undo group when none is
+    // open and mayOpen is set (groupOpen then becomes true). Under the write
+    // lock. True if it inserted.
+    bool fill(Lock& guard, int slot, Position& p, Position from, Position to, bool& groupOpen, bool mayOpen);
+    void pasteColumns(Lock& guard, int slot, std::string_view text);
+    void deleteBlockUnder(Lock& guard, int slot);
     // After an edit: the cursor's line and column again, keeping a virtual column.
     void recacheAfterEdit(int slot, Position virtualExtra);
     // Columns beyond the line end the cursor stands in virtual space.

@@ -4,6 +4,7 @@
 #include "commands/CommandCall.h"
 #include "commands/CommandHandlers.h"
 #include "view/AsciiView.h"
+#include "view/ViewCommands.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ NodePtr AsciiViewCommands::indent(CommandCall& call)
     const std::optional<std::int32_t> position = call.integer("position");
     const std::optional<std::int32_t> from = position ? call.integer("fromColumn") : std::nullopt;
     const std::optional<std::int32_t> to = from ? call.integer("toColumn") : std::nullopt;
-    if (!to)
+    if (!to || !ViewCommands::mayEdit(view_, call))
         return nullptr;
     return ScriptNode::makeInteger(view_.indent(*position, *from, *to), true);
 }

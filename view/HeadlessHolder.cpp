@@ -1,10 +1,27 @@
 #include "view/HeadlessHolder.h"
 
 #include "script/CommandString.h"
+#include "script/FunctionTable.h"
 
+#include <cctype>
 #include <utility>
 
 namespace zav {
+
+namespace {
+
+// Whether the function a notification calls exists: a hook nobody defined is
+// dropped without a word, as the editor's own notifications must not show
+// errors for functions a script may choose not to have.
+bool isDefined(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
+    return functionTable().lookUpFunction(text.substr(0, end)) != nullptr;
+}
+
+}  // namespace
 
 void HeadlessHolder::setCurrentView(View* view)
 {
@@ -104,7 +121,7 @@ void HeadlessHolder::runPending()
             pending_.pop_front();
             executor = executor_;
         }
-        if (executor)
+        if (executor && isDefined(text))
             executeCommandString(*executor, text);
     }
 }

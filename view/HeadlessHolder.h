@@ -16,7 +16,9 @@ class ZCommandExecutor;
 // A holder without a window, for tests and batch runs. It records repaint
 // requests (when asked to) and queues the script commands views ask it to run;
 // runPending carries them out, in order, through the executor it was given, as
-// a command queue would after the current command. Any thread may call it.
+// a command queue would after the current command. The commands are the views'
+// notification hooks: one whose function no module defines is dropped. Any
+// thread may call it.
 class HeadlessHolder : public ViewWindowHolder {
 public:
     struct Repaint {

@@ -32,8 +32,8 @@ int hexDigit(char c)
 HexView::HexView(ViewWindowHolder* holder, TextBuffer& buffer, InfoBar* infoBar, int cellWidth)
     : View(holder, buffer, infoBar), cellWidth_(std::max(1, cellWidth))
 {
+    // Under the read slot no edit slips in before the view listens (see AsciiView).
     ReadAccess access(buffer_);
-    const Lock guard = lock();
     attach();
     lineCount_ = buffer_.size() / kBytesPerLine + 1;
 }
@@ -368,65 +368,65 @@ void HexView::insertString(std::string_view text)
 {
     WriteAccess access(buffer_);
     const int slot = access.slot();
-    const Lock guard = lock();
+    Lock guard = lock();
     if (cursor_ > buffer_.size() || text.empty())
         return;
     bool groupOpen = false;
     const auto openGroup = [&] {
         if (!groupOpen)
-            buffer_.startUndoBlock();
+            startUndoBlock(guard);
         groupOpen = true;
     };
     if (blockDueForReplacement()) {
         openGroup();
-        buffer_.removeText(slot, blockBegin_, blockEnd_ - blockBegin_);
+        removeText(guard, slot, blockBegin_, blockEnd_ - blockBegin_);
     }
     const bool insertMode = settings().insertmode.load() != 0;
     if (field_ == Field::character || text.size() != 1) {
         if (!insertMode && text.size() == 1 && cursor_ < buffer_.size()) {
             openGroup();
-            buffer_.removeText(slot, cursor_, 1);
+            removeText(guard, slot, cursor_, 1);
         }
         const Position at = cursor_;
-        buffer_.insertText(slot, at, text);
+        insertText(guard, slot, at, text);
         place(at + static_cast<Position>(text.size()));
     } else if (const int digit = hexDigit(text.front()); digit >= 0) {
         const Position at = cursor_;
         const bool replaces = (!insertMode || nibble_ == 1) && at < buffer_.size();
         const auto old = static_cast<unsigned char>(replaces ? buffer_.charAt(slot, at) : 0);
         const auto byte = static_cast<char>(nibble_ == 0 ? (digit << 4 | (old & 0x0F)) : ((old & 0xF0) | digit));
-        buffer_.startUndoBlock();
+        startUndoBlock(guard);
         if (replaces)
-            buffer_.removeText(slot, at, 1);
-        buffer_.insertText(slot, at, std::string_view(&byte, 1));
-        buffer_.endUndoBlock();
+            removeText(guard, slot, at, 1);
+        insertText(guard, slot, at, std::string_view(&byte, 1));
+        endUndoBlock(guard);
         place(at);
         if (nibble_ == 1)
             place(at + 1);
         nibble_ ^= 1;
     }
     if (groupOpen)
-        buffer_.endUndoBlock();
+        endUndoBlock(guard);
     checkInvariants();
 }
 
 void HexView::deleteCharacter()
 {
     WriteAccess access(buffer_);
-    const Lock guard = lock();
+    Lock guard = lock();
     if (blockDueForReplacement())
-        buffer_.removeText(access.slot(), blockBegin_, blockEnd_ - blockBegin_);
+        removeText(guard, access.slot(), blockBegin_, blockEnd_ - blockBegin_);
     else if (cursor_ < buffer_.size())
-        buffer_.removeText(access.slot(), cursor_, 1);
+        removeText(guard, access.slot(), cursor_, 1);
 }
 
 void HexView::deleteBlock()
 {
     WriteAccess access(buffer_);
-    const Lock guard = lock();
+    Lock guard = lock();
     if (!hasValidBlockMark())
         return;
-    buffer_.removeText(access.slot(), blockBegin_, blockEnd_ - blockBegin_);
+    removeText(guard, access.slot(), blockBegin_, blockEnd_ - blockBegin_);
     blockEnd_ = blockBegin_;
 }
 
@@ -453,27 +453,27 @@ void HexView::cutBlockToClipboard()
 
 bool HexView::pasteBlockFromClipboard()
 {
-    const std::optional<std::string> text = userInterface().pasteFromClipboard();
+    const std::optional<std::string> text = clipboardText();
     if (!text)
         return false;
     WriteAccess access(buffer_);
     const int slot = access.slot();
-    const Lock guard = lock();
+    Lock guard = lock();
     const bool wasMarked = hasValidBlockMark();
     const bool replaces = blockDueForReplacement();
     if (replaces) {
-        buffer_.startUndoBlock();
-        buffer_.removeText(slot, blockBegin_, blockEnd_ - blockBegin_);
+        startUndoBlock(guard);
+        removeText(guard, slot, blockBegin_, blockEnd_ - blockBegin_);
     }
     const Position at = cursor_;
-    buffer_.insertText(slot, at, *text);
+    insertText(guard, slot, at, *text);
     const Position end = at + static_cast<Position>(text->size());
     blockBegin_ = at;
     blockEnd_ = settings().persistentblocks.load() != 0 ? end : at;
     repaintRange(slot, at, end);
     place(end);
     if (replaces)
-        buffer_.endUndoBlock();
+        endUndoBlock(guard);
     notifyBlockMarked(wasMarked);
     return true;
 }

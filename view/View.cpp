@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kStackCaption = 35;
 constexpr int kStackEmpty = 58;
+constexpr int kUnicodeCaption = 238;
+constexpr int kPastedAsQuestionMarks = 258;
 
 bool marginInfoShown()
 {
@@ -51,6 +53,12 @@ View::~View()
 
 void View::detach()
 {
+    // A script that ended without readRelease would keep every writer out.
+    for (const int slot : scriptSlots_) {
+        if (buffer_.holdsSlot(slot))
+            buffer_.readRelease(slot);
+    }
+    scriptSlots_.clear();
     // Waits for a notification in progress: the lists are told under their mutex.
     buffer_.removeViewObserver(this);
     buffer_.undoHistory().removeObserver(this);
@@ -70,22 +78,23 @@ void View::nameChanged()
         holder_->viewNameChanged();
 }
 
+// The history may tell from inside another writer's edit, holding its own
+// mutex: the modified flag (which takes the write lock) is cleared afterwards
+// by the view that ran the undo or redo.
 void View::undoStateChanged(bool canUndo, bool unmodified)
 {
-    if (!holder_ || !holder_->isActive() || holder_->currentView() != this)
-        return;
-    runOnHolder(canUndo ? "undoAvailable( 1 );" : "undoAvailable( 0 );");
     if (unmodified)
-        buffer_.setModified(false);
+        backAtSavedText_.store(true);
+    if (holder_ && holder_->isActive() && holder_->currentView() == this)
+        runOnHolder(canUndo ? "undoAvailable( 1 );" : "undoAvailable( 0 );");
 }
 
 void View::redoStateChanged(bool canRedo, bool atSavedPoint)
 {
-    if (!holder_ || !holder_->isActive() || holder_->currentView() != this)
-        return;
-    runOnHolder(canRedo ? "redoAvailable( 1 );" : "redoAvailable( 0 );");
     if (atSavedPoint)
-        buffer_.setModified(false);
+        backAtSavedText_.store(true);
+    if (holder_ && holder_->isActive() && holder_->currentView() == this)
+        runOnHolder(canRedo ? "redoAvailable( 1 );" : "redoAvailable( 0 );");
 }
 
 // --- Saved positions --------------------------------------------------------------
@@ -490,6 +499,17 @@ void View::copyBlockToZClipboard()
     setZClipboard(buffer_.copyText(access.slot(), blockBegin_, blockEnd_ - blockBegin_));
 }
 
+std::optional<std::string> View::clipboardText()
+{
+    std::optional<UserInterface::PastedText> pasted = userInterface().pasteTextFromClipboard();
+    if (!pasted)
+        return std::nullopt;
+    if (pasted->replaced > 0)
+        userInterface().showMessage(lookupString(kUnicodeCaption),
+                                    formatString(kPastedAsQuestionMarks, {pasted->replaced}), MessageBox::kWarning);
+    return std::move(pasted->bytes);
+}
+
 bool View::pasteBlockFromZClipboard()
 {
     const std::optional<std::string> text = zClipboard();
@@ -498,17 +518,17 @@ bool View::pasteBlockFromZClipboard()
     if (text->empty())
         return false;
     WriteAccess access(buffer_);
-    const Lock guard = lock();
+    Lock guard = lock();
     const bool wasMarked = hasValidBlockMark();
     bool groupOpen = false;
     if (blockDueForReplacement()) {
-        buffer_.startUndoBlock();
+        startUndoBlock(guard);
         groupOpen = true;
         repaintRange(access.slot(), blockBegin_, blockEnd_);
-        buffer_.removeText(access.slot(), blockBegin_, blockEnd_ - blockBegin_);
+        removeText(guard, access.slot(), blockBegin_, blockEnd_ - blockBegin_);
     }
     const Position at = cursor_;
-    buffer_.insertText(access.slot(), at, *text);
+    insertText(guard, access.slot(), at, *text);
     const Position end = at + static_cast<Position>(text->size());
     if (settings().persistentblocks.load() != 0) {
         blockBegin_ = at;
@@ -520,14 +540,17 @@ bool View::pasteBlockFromZClipboard()
     setCursor(access.slot(), end);
     notifyBlockMarked(wasMarked);
     if (groupOpen)
-        buffer_.endUndoBlock();
+        endUndoBlock(guard);
     checkInvariants();
     return true;
 }
 
 bool View::undo()
 {
+    backAtSavedText_.store(false);
     const UndoResult result = buffer_.undo();
+    if (backAtSavedText_.exchange(false))
+        buffer_.setModified(false);
     if (result.cursor) {
         ReadAccess access(buffer_);
         setCursor(access.slot(), std::min(*result.cursor, buffer_.size()));
@@ -537,7 +560,10 @@ bool View::undo()
 
 bool View::redo()
 {
+    backAtSavedText_.store(false);
     const UndoResult result = buffer_.redo();
+    if (backAtSavedText_.exchange(false))
+        buffer_.setModified(false);
     if (result.cursor) {
         ReadAccess access(buffer_);
         setCursor(access.slot(), std::min(*result.cursor, buffer_.size()));
@@ -556,7 +582,7 @@ void View::resync()
     {
         ReadAccess access(buffer_);
         const Lock guard = lock();
-        lineCount_ = buffer_.newlineCount() + 1;
+        lineCount_ = isHexView() ? buffer_.size() / 16 + 1 : buffer_.newlineCount() + 1;
         blockBegin_ = blockEnd_ = markedStart_ = markedEnd_ = -1;
         highlightPosition_ = highlightValue_ = -1;
         numbered_.fill(-1);
@@ -591,6 +617,36 @@ bool View::scriptHoldsReadSlot() const
 {
     const Lock guard = lock();
     return !scriptSlots_.empty();
+}
+
+bool View::insertText(Lock& guard, int slot, Position p, std::string_view bytes)
+{
+    guard.unlock();
+    const bool done = buffer_.insertText(slot, p, bytes);
+    guard.lock();
+    return done;
+}
+
+Position View::removeText(Lock& guard, int slot, Position p, Position n)
+{
+    guard.unlock();
+    const Position removed = buffer_.removeText(slot, p, n);
+    guard.lock();
+    return removed;
+}
+
+void View::startUndoBlock(Lock& guard)
+{
+    guard.unlock();
+    buffer_.startUndoBlock();
+    guard.lock();
+}
+
+void View::endUndoBlock(Lock& guard)
+{
+    guard.unlock();
+    buffer_.endUndoBlock();
+    guard.lock();
 }
 
 // --- Keeping positions ----------------------------------------------------------------------------

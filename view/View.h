@@ -6,6 +6,7 @@
 #include "commands/ZCommandExecutor.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -233,6 +234,20 @@ protected:
     void detach();
     Lock lock() const { return Lock(mutex_); }
 
+    // Edits of the buffer made while holding this view's lock (taken once): the
+    // lock is let go for the edit, because the edit tells every view of the
+    // buffer, each taking its own lock after the buffer's observer list - the
+    // order every writer keeps. The write lock keeps other writers out meanwhile.
+    bool insertText(Lock& guard, int slot, Position p, std::string_view bytes);
+    Position removeText(Lock& guard, int slot, Position p, Position n);
+    void startUndoBlock(Lock& guard);
+    void endUndoBlock(Lock& guard);
+
+    // The system clipboard's text for a paste; characters it held that the
+    // editor's encoding cannot are '?' now, and the user is told how many.
+    // Call without any lock: the clipboard lives on the user-interface thread.
+    static std::optional<std::string> clipboardText();
+
     // Runs "blockMarked( %d );" on the holder when whether a block is marked
     // differs from wasMarked.
     void notifyBlockMarked(bool wasMarked);
@@ -287,6 +302,7 @@ protected:
     Position rememberedCursor_ = -1;
     Position rememberedColumn_ = -1;
     std::vector<int> scriptSlots_;
+    std::atomic<bool> backAtSavedText_{false};  // the history said so during an undo or redo
 
 private:
     ZCommandExecutor* next_;

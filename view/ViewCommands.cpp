@@ -120,9 +120,9 @@ std::optional<NodePtr> ViewCommands::answer(CommandCall& call)
     return (this->*handler)(call);
 }
 
-bool ViewCommands::mayEdit(CommandCall& call)
+bool ViewCommands::mayEdit(View& view, CommandCall& call)
 {
-    if (!view_.scriptHoldsReadSlot())
+    if (!view.scriptHoldsReadSlot())
         return true;
     call.evaluator().reportRuntimeError(kStillReading, call.name());
     return false;

@@ -19,6 +19,10 @@ public:
     // The command's result (null: no value), or nothing when it is not one of these.
     std::optional<NodePtr> answer(CommandCall& call);
 
+    // False, after reporting it, when the script still holds a read slot of the
+    // view's buffer on this thread: an edit would wait for that slot for ever.
+    static bool mayEdit(View& view, CommandCall& call);
+
 private:
     friend class ViewCommandTable;
 
@@ -84,9 +88,7 @@ private:
     NodePtr copyBlockToZClipboard(CommandCall& call);
     NodePtr pasteBlockFromZClipboard(CommandCall& call);
 
-    // False, after reporting it, when the script still holds a read slot on
-    // this thread: an edit would wait for that slot for ever.
-    bool mayEdit(CommandCall& call);
+    bool mayEdit(CommandCall& call) { return mayEdit(view_, call); }
     // The reader argument when it is a read slot of this thread, else 51.
     std::optional<int> reader(CommandCall& call);
 

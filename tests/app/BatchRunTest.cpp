@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -136,7 +137,7 @@ TEST_F(BatchRunTest, RejectsWrongUsage)
         std::vector<std::string> arguments;
         const char* error;
     } const cases[] = {
-        {{"--batch", "file.txt"}, "--batch takes no file names"},
+        {{"--batch", "file.txt", "--bogus"}, "unknown option '--bogus'"},
         {{"--exec", "print(1);"}, "option '--exec' needs --batch"},
         {{"--startup"}, "option '--startup' needs --batch"},
         {{"--batch", "--load"}, "option '--load' needs an argument"},
@@ -209,6 +210,85 @@ TEST_F(BatchRunTest, EndsWhenTheStringTableIsMissingOrBroken)
     outcome = zav({"--batch", "--exec", "print(1);"}, program);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_THAT(outcome.err, HasSubstr("string properties error at line 2\n"));
+}
+
+// Editing files: each file gets every command string; only a save writes it,
+// in its own encoding, with the bytes outside the edit as they were.
+TEST_F(BatchRunTest, EditsAndSavesFilesKeepingTheirEncodingAndLineEnds)
+{
+    const std::string crlf = directory.write("src/a.c", "int a;\r\nint b;\r\r\n\tint c;\r\n");
+    const std::string utf8 = directory.write("src/b.c", "\xEF\xBB\xBF" "caf\xC3\xA9 = 1;\nx = 2;\n");
+    const std::string utf16 = directory.write("src/c.c", std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10));
+    const std::string untouched = directory.write("src/d.h", "int d;\n");
+    const Outcome outcome = zav({"--batch", "--exec",
+                                 "jumpToLine(2); toLineEnd(); insertString(\" /* two */\"); saveFile();",
+                                 "--exec", "print(getFilename() @ \" \" @ getEncoding());", directory / "src/*.c"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, crlf + " 0\n" + utf8 + " 1\n" + utf16 + " 2\n");
+    EXPECT_EQ(contentsOf(crlf), "int a;\r\nint b; /* two */\r\r\n\tint c;\r\n");
+    EXPECT_EQ(contentsOf(utf8), "\xEF\xBB\xBF" "caf\xC3\xA9 = 1;\nx = 2; /* two */\n");
+    EXPECT_EQ(contentsOf(utf16), std::string("\xFF\xFE" "a\0\r\0\n\0b\0 \0/\0*\0 \0t\0w\0o\0 \0*\0/\0", 30));
+    EXPECT_EQ(contentsOf(untouched), "int d;\n");
+}
+
+TEST_F(BatchRunTest, WritesNothingUnlessAScriptSaves)
+{
+    const std::string file = directory.write("a.txt", "abc\n");
+    const Outcome outcome = zav({"--batch", "--exec", "insertString(\"x\"); print(getText(0, 4));", file});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "xabc\n");
+    EXPECT_EQ(contentsOf(file), "abc\n");
+}
+
+// A file that cannot be opened or saved is reported and the run goes on with
+// the next; the status tells.
+TEST_F(BatchRunTest, FilesThatCannotBeOpenedOrSavedFailTheRun)
+{
+    const std::string kept = directory.write("kept.txt", "original\n");
+    const std::string fine = directory.write("fine.txt", "fine\n");
+    const Outcome outcome = zav({"--batch", "--exec",
+                                 "insertString(\"new \"); if (getFilename() == \"" + kept + "\") saveFileAs(\"" +
+                                     (directory / "no/such/place.txt") + "\", 0); else saveFile();",
+                                 directory / "missing.txt", kept, fine});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("missing.txt"));
+    EXPECT_THAT(outcome.err, HasSubstr("kept.txt"));
+    EXPECT_EQ(contentsOf(kept), "original\n");
+    EXPECT_EQ(contentsOf(fine), "new fine\n");
+}
+
+// A save that cannot replace the file leaves it as it was.
+TEST_F(BatchRunTest, AFailedSaveLeavesTheFileIntact)
+{
+    const std::string locked = directory.mkdir("locked");
+    const std::string kept = directory.write("locked/kept.txt", "original\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    if (::access(locked.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore file modes";
+    const Outcome outcome = zav({"--batch", "--exec", "insertString(\"new \"); saveFile();", kept});
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("kept.txt"));
+    EXPECT_EQ(contentsOf(kept), "original\n");
+}
+
+// Modules load once, before the first file; hooks nobody defined stay quiet,
+// and commands that need a window say so.
+TEST_F(BatchRunTest, LoadsModulesOnceAndReportsWindowCommands)
+{
+    const std::string module = directory.write("m.z", "initModule() { print(\"init\"); }\n"
+                                                      "blockMarked(marked) { print(\"marked \" @ marked); }\n");
+    const std::string one = directory.write("one.txt", "one\n");
+    const std::string two = directory.write("two.txt", "two\n");
+    Outcome outcome = zav({"--batch", "--load", module, "--exec", "setBlockStart(0); setBlockEnd(2); nextView();",
+                           one, two});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "init\nmarked 0\nmarked 1\nmarked 0\nmarked 1\n");
+    EXPECT_EQ(outcome.err, "");
+
+    outcome = zav({"--batch", "--exec", "searchDialog();", one});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "Script error: searchDialog needs a window; it cannot run in batch mode\n");
 }
 
 }  // namespace

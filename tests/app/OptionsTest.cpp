@@ -48,7 +48,7 @@ TEST(Options, Table)
         {{"-"}, Action::edit, {"-"}, ""},
         {{"--frobnicate"}, Action::edit, {}, "unknown option '--frobnicate'"},
         {{"-x"}, Action::edit, {}, "unknown option '-x'"},
-        {{"--batch", "a.c"}, Action::batch, {}, "--batch takes no file names"},
+        {{"--batch", "a.c", "--exec", "x();"}, Action::batch, {"a.c"}, ""},
         {{"--load", "m.z"}, Action::edit, {}, "option '--load' needs --batch"},
         {{"--batch", "--exec"}, Action::edit, {}, "option '--exec' needs an argument"},
     };

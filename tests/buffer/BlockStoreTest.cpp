@@ -270,3 +270,54 @@ TEST_F(Blocks, DumpBlocksWritesTheBlockTableAndTheBytes)
 
 }  // namespace
 }  // namespace zav
+
+namespace zav {
+namespace {
+
+// Finding the n-th newline forward and back, across block boundaries (the text
+// spans three blocks, with newlines at every 7th byte and at the very ends).
+TEST_F(Blocks, FindsTheNthNewlineAcrossBlocks)
+{
+    std::string text(25000, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 7)
+        text[i] = '\n';
+    text.back() = '\n';
+    insertAt(buffer, 0, text);
+    const std::string_view all = text;
+    const auto nthForward = [&](Position from, Position n) -> Position {
+        std::size_t at = static_cast<std::size_t>(from);
+        for (; n > 0; --n, ++at) {
+            at = all.find('\n', at);
+            if (at == std::string_view::npos)
+                return -1;
+        }
+        return static_cast<Position>(at - 1);
+    };
+    const auto nthBackward = [&](Position before, Position n) -> Position {
+        std::size_t at = static_cast<std::size_t>(before);
+        for (; n > 0; --n) {
+            if (at == 0)
+                return -1;
+            at = all.rfind('\n', at - 1);
+            if (at == std::string_view::npos)
+                return -1;
+        }
+        return static_cast<Position>(at);
+    };
+    ReadAccess access(buffer);
+    struct Case {
+        Position at;
+        Position count;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {9995, 3}, {9999, 1}, {10000, 1}, {0, 100}, {0, 3000}, {24990, 2},
+                          {24999, 1}, {24999, 2}, {25000, 1}, {12345, 1000}, {7, 1}, {5, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(buffer.findNewline(access.slot(), c.at, c.count), c.count < 1 ? -1 : nthForward(c.at, c.count))
+            << "forward from " << c.at << " count " << c.count;
+        EXPECT_EQ(buffer.findNewlineBack(access.slot(), c.at, c.count), c.count < 1 ? -1 : nthBackward(c.at, c.count))
+            << "back from " << c.at << " count " << c.count;
+    }
+}
+
+}  // namespace
+}  // namespace zav

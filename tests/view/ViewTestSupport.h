@@ -81,6 +81,8 @@ protected:
             buffer->removeText(access.slot(), 0, buffer->size(), kSilentEdit);
             buffer->insertText(access.slot(), 0, text, kSilentEdit);
         }
+        buffer->clearUndoHistory();
+        buffer->setModified(false);
         view = std::make_unique<AsciiView>(&holder, *buffer, nullptr, metrics);
         hex = std::make_unique<HexView>(&holder, *buffer, nullptr);
         holder.setCurrentView(view.get());
