@@ -19,6 +19,10 @@ public:
 
     // True while the calling thread may go deeper.
     static bool hasRoom();
+    // The bytes left on the calling thread's stack below the current frame, for
+    // other deep walks (the pattern engine) to set their own bounds; SIZE_MAX when
+    // the stack's extent is unknown.
+    static std::size_t room();
 };
 
 }  // namespace zav

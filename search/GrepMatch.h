@@ -3,7 +3,9 @@
 #include "buffer/Position.h"
 #include "buffer/BufferReader.h"
 #include "buffer/TextBuffer.h"
+#include "script/StackGuard.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,19 +30,23 @@ struct SubMatch {
 // overflowing the stack or running for ever.
 class GrepMatch {
 public:
-    // Elements may call each other this deep; a deeper walk stops the search.
+    // Elements may call each other this deep, and never closer than
+    // kStackReserve bytes to the end of the thread's stack; a deeper walk stops
+    // the search.
     static constexpr int kMaxDepth = 1000;
+    static constexpr std::size_t kStackReserve = 64 * 1024;
     // The abort check runs once per this many element steps.
     static constexpr std::uint32_t kStepsPerCheck = 1u << 16;
 
     GrepMatch(const char* text, Position end, std::vector<SubMatch>& subMatches,
               const std::function<bool()>& abortCheck)
-        : text_(text), end_(end), subMatches_(subMatches), abortCheck_(abortCheck)
+        : text_(text), end_(end), subMatches_(subMatches), abortCheck_(abortCheck), stackFloor_(findStackFloor())
     {
     }
     GrepMatch(TextBuffer& buffer, int slot, Position end, std::vector<SubMatch>& subMatches,
               const std::function<bool()>& abortCheck)
-        : reader_(std::in_place, buffer, slot), end_(end), subMatches_(subMatches), abortCheck_(abortCheck)
+        : reader_(std::in_place, buffer, slot), end_(end), subMatches_(subMatches), abortCheck_(abortCheck),
+          stackFloor_(findStackFloor())
     {
     }
 
@@ -66,7 +72,8 @@ public:
     {
         if (stopped_)
             return false;
-        if (++depth_ > kMaxDepth || (++steps_ % kStepsPerCheck == 0 && abortCheck_ && abortCheck_())) {
+        if (++depth_ > kMaxDepth || ((depth_ & 15) == 0 && frameAddress() < stackFloor_) ||
+            (++steps_ % kStepsPerCheck == 0 && abortCheck_ && abortCheck_())) {
             stopped_ = true;
             --depth_;
             return false;
@@ -76,12 +83,23 @@ public:
     void leave() { --depth_; }
 
 private:
+    static std::uintptr_t frameAddress() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+    // The lowest frame address the walk may reach; 0 when the stack is unknown.
+    static std::uintptr_t findStackFloor()
+    {
+        const std::size_t room = StackGuard::room();
+        if (room == SIZE_MAX)
+            return 0;
+        return frameAddress() - room + std::min(room, kStackReserve);
+    }
+
     const char* text_ = nullptr;
     mutable std::optional<BufferReader> reader_;
     Position end_;
     std::vector<SubMatch>& subMatches_;
     std::vector<SubMatch> saved_;
     const std::function<bool()>& abortCheck_;
+    const std::uintptr_t stackFloor_;
     int depth_ = 0;
     std::uint32_t steps_ = 0;
     bool stopped_ = false;

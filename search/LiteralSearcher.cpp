@@ -40,6 +40,11 @@ LiteralSearcher::LiteralSearcher(std::string_view text, Options options) : whole
         firstIndex_[static_cast<unsigned char>(text_[i])] = static_cast<Position>(i);
     for (std::size_t i = 0; i < text_.size(); ++i)
         lastIndexPlusOne_[static_cast<unsigned char>(text_[i])] = static_cast<Position>(i + 1);
+    const Position length = this->length();
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const Position last = lastIndexPlusOne_[byte];
+        lastByteShift_[byte] = std::max<Position>(last < 0 ? length : length - last, 1);
+    }
 }
 
 std::optional<Position> LiteralSearcher::forward(std::string_view text, Position from, Position to) const
@@ -83,9 +88,16 @@ std::optional<Position> LiteralSearcher::searchForward(const Bytes& bytes, Posit
     if (length == 0 || from > to - length)
         return std::nullopt;
     const auto* pattern = reinterpret_cast<const unsigned char*>(text_.data());
+    const unsigned char lastByte = pattern[length - 1];
     for (Position windowEnd = from + length - 1; windowEnd < to;) {
-        Position i = 0;
-        unsigned char c = 0;
+        // Most windows end on a byte that is not the text's last: one load, one
+        // table step.
+        unsigned char c = fold_[bytes.at(windowEnd)];
+        if (c != lastByte) {
+            windowEnd += lastByteShift_[c];
+            continue;
+        }
+        Position i = 1;
         while (i < length && (c = fold_[bytes.at(windowEnd - i)]) == pattern[length - 1 - i])
             ++i;
         if (i == length) {

@@ -53,6 +53,8 @@ private:
     // for bytes not in the text.
     std::array<Position, 256> lastIndexPlusOne_;
     std::array<Position, 256> firstIndex_;
+    // The forward shift on a mismatch at the window's last byte.
+    std::array<Position, 256> lastByteShift_;
 };
 
 }  // namespace zav

@@ -1,5 +1,6 @@
 #include "search/GrepSearch.h"
 
+#include "base/Thread.h"
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
 
@@ -264,6 +265,34 @@ TEST(GrepSearch, LongChainStopsInsteadOfOverflowing)
     Position end = static_cast<Position>(text.size());
     EXPECT_FALSE(search.search(text, start, end));
     EXPECT_TRUE(search.stopped());
+}
+
+// The deepest walk the bound allows must fit the smallest stack a worker thread
+// of the editor gets (a command queue runs searches), with room to spare.
+TEST(GrepSearch, DeepestWalkFitsAWorkerThreadStack)
+{
+    class Searcher : public Thread {
+    public:
+        bool stopped = false;
+
+    protected:
+        void run() override
+        {
+            std::string pattern;
+            for (int i = 0; i < GrepMatch::kMaxDepth; ++i)
+                pattern += "(a*)*";
+            GrepSearch search = GrepSearch::compile(pattern + "c");
+            const std::string text = "b";
+            Position start = 0;
+            Position end = 1;
+            search.search(text, start, end);
+            stopped = search.stopped();
+        }
+    };
+    Searcher searcher;
+    ASSERT_TRUE(searcher.start());
+    ASSERT_TRUE(searcher.waitFinished());
+    EXPECT_TRUE(searcher.stopped);
 }
 
 TEST(GrepSearch, AbortCheckStopsALongSearch)
