@@ -158,6 +158,7 @@ void BufferLoader::load()
             return false;
         };
         bool inserting = true;
+        long long accepted = bytesRead;  // bytes of the file that went in
         while (inserting && !piece.empty()) {
             if (converter) {
                 converted.clear();
@@ -167,9 +168,12 @@ void BufferLoader::load()
                 inserting = insert(piece);
             }
             showProgress(bytesRead, fileSize_, shown);
+            if (!inserting)
+                accepted -= static_cast<long long>(piece.size());
             if (inserting) {
                 piece = std::string_view(chunk.get(), readChunk(chunk.get()));
                 bytesRead += static_cast<long long>(piece.size());
+                accepted = bytesRead;
             }
         }
         if (converter) {
@@ -186,6 +190,7 @@ void BufferLoader::load()
         buffer_.setModified(false);
         buffer_.setEncoding(encoding);
         buffer_.setFileTime(readFileTime(fileName_));
+        buffer_.setPartlyLoaded(errorCode_ == FileError::kCannotRead, std::max(0LL, fileSize_ - accepted));
     }
     file_.close();
     buffer_.notifyLoaded(lines.found(), kind_ == Kind::reload);

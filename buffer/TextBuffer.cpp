@@ -139,6 +139,12 @@ void TextBuffer::notifyLoaded(bool longLines, bool reloaded)
     tellAll(viewsMutex_, loadObservers_, [&](LoadObserver& control) { control.loaded(longLines, reloaded); });
 }
 
+void TextBuffer::setPartlyLoaded(bool partly, long long bytesLeftOut)
+{
+    bytesLeftOut_.store(partly ? bytesLeftOut : 0, std::memory_order_release);
+    partlyLoaded_.store(partly, std::memory_order_release);
+}
+
 void TextBuffer::notifyNameChanged()
 {
     tellAll(viewsMutex_, views_, [](BufferObserver& view) { view.nameChanged(); });

@@ -101,6 +101,14 @@ public:
     // A load finished: not modified (without telling), loaded, long-lines flag as
     // the loader found it; the load observers are told.
     void notifyLoaded(bool longLines, bool reloaded);
+    // Set by a load that could not bring the whole file in (a read error, a file
+    // larger than a buffer holds) with how many of the file's bytes stayed out
+    // (0 when that is not known); cleared by a complete load and by a save that
+    // wrote the whole buffer. Saving such a buffer over its file would cut the
+    // file short, so saving asks first.
+    void setPartlyLoaded(bool partly, long long bytesLeftOut = 0);
+    bool partlyLoaded() const { return partlyLoaded_.load(std::memory_order_acquire); }
+    long long bytesLeftOut() const { return bytesLeftOut_.load(std::memory_order_acquire); }
     // The buffer was saved under a new name: the views are told.
     void notifyNameChanged();
 
@@ -213,6 +221,8 @@ private:
     std::atomic<bool> modified_{false};
     std::atomic<bool> loaded_{false};
     std::atomic<bool> longLines_{false};
+    std::atomic<bool> partlyLoaded_{false};
+    std::atomic<long long> bytesLeftOut_{0};
 
     MutexSemaphore viewsMutex_;  // views list and load list
     Vector<BufferObserver> views_;

@@ -294,6 +294,10 @@ TEST_F(BufferLoaderTest, AFailedReadKeepsWhatWasReadAndWarns)
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].title, lookupString(158));
     EXPECT_EQ(ui.messages()[0].text, formatString(222, {"/proc/self/mem"}));
+    // Saving would cut the file short; a complete reload ends that.
+    EXPECT_TRUE(buffer->partlyLoaded());
+    EXPECT_EQ(load(directory.write("f", "x"), BufferLoader::Kind::reload), FileError::kNone);
+    EXPECT_FALSE(buffer->partlyLoaded());
 }
 
 TEST_F(BufferLoaderTest, AOneOffVisitTellsTheViews)
