@@ -3,6 +3,8 @@
 // kind of text in UTF-8 with a mark, accents and a few characters that become
 // '?'. Besides the time, each benchmark reports the peak memory it added, as a
 // multiple of the file size (the resident-set high-water mark is reset before).
+#include "SampleSource.h"
+
 #include "base/HeadlessUserInterface.h"
 #include "buffer/BufferLoader.h"
 #include "buffer/BufferSaving.h"
@@ -28,34 +30,6 @@ namespace {
 
 constexpr std::size_t kFileSize = 100 * 1000 * 1000;
 
-// Lines of a C-like program; with utf8, comments hold accented letters, the
-// euro sign, dashes and now and then a character the editor cannot hold.
-std::string sourceLine(std::mt19937& random, bool utf8)
-{
-    static const char* const kStatements[] = {
-        "int value_%u = compute(%u, buffer[%u]);",
-        "if (count > %u && table[%u] != 0) {",
-        "}",
-        "return result + offset * %u;",
-        "for (int i = 0; i < %u; ++i) total += data[i] ^ %u;",
-        "static const char* name = \"entry %u\";",
-        "",
-    };
-    static const char* const kComments[] = {
-        " // caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9",
-        " // costs 5 \xE2\x82\xAC \xE2\x80\x94 \xC3\xBC" "ber",
-        " // \xE6\x97\xA5\xE6\x9C\xAC",
-    };
-    char line[256];
-    const auto& statement = kStatements[random() % std::size(kStatements)];
-    std::snprintf(line, sizeof line, statement, random() % 1000, random() % 100, random() % 10000);
-    std::string text(static_cast<std::size_t>(random() % 4) * 4, ' ');
-    text += line;
-    if (random() % 5 == 0)
-        text += utf8 ? kComments[random() % 20 == 0 ? 2 : random() % 2] : " // plain comment";
-    return text + '\n';
-}
-
 // The two files, made on first use and removed when the program ends.
 struct SampleFiles {
     std::string paths[2];
@@ -74,12 +48,7 @@ const std::string& sampleFile(bool utf8)
     std::string& path = files.paths[utf8];
     if (path.empty()) {
         path = (std::filesystem::temp_directory_path() / (utf8 ? "zav-bench-utf8.c" : "zav-bench-ansi.c")).string();
-        std::mt19937 random(42);
-        std::string text = utf8 ? "\xEF\xBB\xBF" : "";
-        while (text.size() < kFileSize)
-            text += sourceLine(random, utf8);
-        text.resize(kFileSize);
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream(path, std::ios::binary) << bench::sampleSource(kFileSize, utf8);
     }
     return path;
 }
