@@ -39,7 +39,8 @@ TEST(EnglishTableTest, InstalledTableHasEveryTextWithTheCallersConversions)
         {21, "d"},  {22, "d"},  {24, "sd"}, {26, "sd"}, {27, "d"},  {28, "d"},  {29, "d"},
         {30, "d"},  {37, "s"},  {42, "s"},  {44, "s"},  {45, "s"},  {46, "s"},  {47, "s"},
         {51, "s"},  {57, "s"},  {59, "sd"}, {79, "d"},  {97, "s"},  {113, "ds"}, {160, "d"},
-        {161, "d"}, {218, "s"}, {219, "s"}, {221, "ds"}, {222, "s"}, {251, "sd"},
+        {161, "d"}, {218, "s"}, {219, "s"}, {221, "ds"}, {222, "s"},
+        {223, "sd"}, {224, "s"}, {251, "sd"},
     };
     for (int number = 1; number <= 255; ++number) {
         const std::string text = lookupString(number);
