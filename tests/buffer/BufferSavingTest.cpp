@@ -317,28 +317,38 @@ TEST_F(BufferSavingTest, ALinkIsFollowedAndStaysALink)
     EXPECT_EQ(saveBuffer(*buffer), FileError::kCannotOpen);
 }
 
-// The file size limit makes the write fail halfway, as a full disk would.
+// The file size limit makes the write fail halfway, as a full disk would: the
+// file keeps its old text whether it was to be replaced or, having a second
+// link, rewritten in place.
 TEST_F(BufferSavingTest, ASaveThatCannotWriteLeavesTheFileAsItWas)
 {
-    const std::string file = directory.write("f", "the original");
-    open(file);
-    test::insertAt(*buffer, 0, std::string(1 << 20, 'x'));
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "replaced");
+        const test::TempDirectory here;
+        const std::string file = here.write("f", "the original");
+        if (linked) {
+            ASSERT_EQ(::link(file.c_str(), (here / "link").c_str()), 0);
+        }
+        open(file);
+        test::insertAt(*buffer, 0, std::string(1 << 20, 'x'));
 
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int error = saveBuffer(*buffer);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int error = saveBuffer(*buffer);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(error, FileError::kCannotWrite);
-    EXPECT_EQ(fileErrorText(error), lookupString(157));
-    EXPECT_EQ(readFile(file), "the original");
-    EXPECT_TRUE(buffer->modified());
-    EXPECT_EQ(test::directoryEntries(directory.path()), std::vector<std::string>{"f"});
+        EXPECT_EQ(error, FileError::kCannotWrite);
+        EXPECT_EQ(fileErrorText(error), lookupString(157));
+        EXPECT_EQ(readFile(file), "the original");
+        EXPECT_TRUE(buffer->modified());
+        const std::vector<std::string> left = linked ? std::vector<std::string>{"f", "link"} : std::vector<std::string>{"f"};
+        EXPECT_EQ(test::directoryEntries(here.path()), left);
+    }
 }
 
 TEST_F(BufferSavingTest, NamesThatCannotBeWrittenGiveTheErrorAndChangeNothing)
