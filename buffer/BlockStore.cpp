@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 namespace zav {
 
@@ -169,7 +170,9 @@ void BlockStore::prepareAppend(std::size_t bytes)
     finishAppend();
     if (bytes < kArenaThreshold)
         return;
-    auto arena = std::make_unique<BlockArena>(bytes);
+    // No text holds more than positions reach, however large the file.
+    const auto most = static_cast<std::size_t>(std::numeric_limits<Position>::max());
+    auto arena = std::make_unique<BlockArena>(std::min(bytes, most));
     appendArena_ = arena.get();
     arenas_.push_back(std::move(arena));
 }
