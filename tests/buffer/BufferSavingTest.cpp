@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -586,6 +587,9 @@ TEST_F(BufferSavingTest, ASaveKilledAtAnyMomentLosesNoText)
     };
     // Saves the new text in a child; returns it unreaped.
     const auto startSaving = [&] {
+        // What waits in the output buffers must not be written twice.
+        std::cout.flush();
+        std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
             auto saving = std::make_unique<TextBuffer>(file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ inline std::optional<std::string> runAsOrdinaryUser(const std::function<std::str
         return std::nullopt;
     const uid_t user = nobody->pw_uid;
     const gid_t group = nobody->pw_gid;
+    // What waits in the output buffers must not be written twice.
+    std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0)
         return std::nullopt;
