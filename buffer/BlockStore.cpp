@@ -1,16 +1,23 @@
 #include "buffer/BlockStore.h"
 
+#include "buffer/ByteScan.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 namespace zav {
 
 namespace {
 
-Position countNewlineBytes(const char* bytes, Position length)
+// Loads smaller than this take their blocks from the heap: an arena's huge pages
+// would hold more memory than the text needs.
+constexpr std::size_t kArenaThreshold = 8 * BlockArena::kSegmentSize;
+
+Position newlinesIn(const char* bytes, Position length)
 {
-    return static_cast<Position>(std::count(bytes, bytes + length, '\n'));
+    return static_cast<Position>(countNewlineBytes(std::string_view(bytes, static_cast<std::size_t>(length))));
 }
 
 }  // namespace
@@ -58,7 +65,7 @@ Position BlockStore::countNewlines(AccessSlot& slot, Position from, Position to)
         const TextBlock* block = slot.block;
         const Position begin = std::max(from, slot.start) - slot.start;
         const Position end = std::min(to, slot.start + block->length()) - slot.start;
-        count += countNewlineBytes(block->data() + begin, end - begin);
+        count += newlinesIn(block->data() + begin, end - begin);
         if (to <= slot.start + block->length() || !block->next)
             return count;
         slot.start += block->length();
@@ -136,7 +143,7 @@ Position BlockStore::insert(AccessSlot& slot, Position p, std::string_view bytes
 {
     assert(p >= 0 && p <= size());
     const Position n = static_cast<Position>(bytes.size());
-    const Position newlines = countNewlineBytes(bytes.data(), n);
+    const Position newlines = newlinesIn(bytes.data(), n);
 
     moveTo(slot, p);
     // Text typed at a block boundary goes to the end of the earlier block.
@@ -190,7 +197,7 @@ Position BlockStore::remove(AccessSlot& slot, Position p, Position n, std::strin
     Position newlines = 0;
     // Takes the bytes [offset, offset + count) of the block out of the text.
     const auto takeOut = [&](const TextBlock* from, Position at, Position count) {
-        newlines += countNewlineBytes(from->data() + at, count);
+        newlines += newlinesIn(from->data() + at, count);
         if (removed)
             removed->append(from->data() + at, static_cast<std::size_t>(count));
         left -= count;
@@ -224,6 +231,86 @@ Position BlockStore::remove(AccessSlot& slot, Position p, Position n, std::strin
     return newlines;
 }
 
+void BlockStore::prepareAppend(std::size_t bytes)
+{
+    finishAppend();
+    if (bytes < kArenaThreshold)
+        return;
+    // No text holds more than positions reach, however large the file.
+    const auto most = static_cast<std::size_t>(std::numeric_limits<Position>::max());
+    auto arena = std::make_unique<BlockArena>(std::min(bytes, most));
+    appendArena_ = arena.get();
+    arenas_.push_back(std::move(arena));
+}
+
+TextBlock* BlockStore::appendTarget(AccessSlot& slot)
+{
+    moveTo(slot, size());
+    TextBlock* last = slot.block;
+    if (!last->full()) {
+        last->reserveFull();
+        return last;
+    }
+    if (!nextBlock_) {
+        char* arenaSlot = appendArena_ ? appendArena_->takeSlot() : nullptr;
+        nextBlock_ = arenaSlot ? std::make_unique<TextBlock>(*appendArena_, arenaSlot) : std::make_unique<TextBlock>();
+        nextBlock_->reserveFull();
+    }
+    return nextBlock_.get();
+}
+
+std::span<char> BlockStore::appendRoom(AccessSlot& slot, std::size_t wanted)
+{
+    TextBlock* target = appendTarget(slot);
+    char* const begin = target->data() + target->length();
+    char* end = target->data() + target->capacity();
+    // The free slots behind the arena's last one are room too.
+    if (appendArena_ && appendArena_->isLastTaken(target->data()))
+        end = appendArena_->segmentEnd(target->data());
+    return {begin, std::min(static_cast<std::size_t>(end - begin), wanted)};
+}
+
+Position BlockStore::appended(AccessSlot& slot, Position n)
+{
+    assert(n >= 0 && n <= TextBlock::kMaxLength * static_cast<Position>(BlockArena::kSlotsPerSegment));
+    TextBlock* target = appendTarget(slot);
+    const char* const text = target->data() + target->length();
+    Position left = n;
+    while (left > 0) {
+        if (target == nextBlock_.get()) {
+            // The offered block joins the list behind the last one.
+            TextBlock* last = slot.block;
+            nextBlock_->prev = last;
+            last->next = nextBlock_.release();
+            slot.start += last->length();
+            slot.block = target;
+        }
+        const Position m = std::min(TextBlock::kMaxLength - target->length(), left);
+        target->fill(target->length() + m);
+        left -= m;
+        if (left > 0) {
+            // The next slot of the arena lies right behind this one.
+            char* next = appendArena_->takeSlot();
+            assert(next == target->data() + TextBlock::kMaxLength);
+            nextBlock_ = std::make_unique<TextBlock>(*appendArena_, next);
+            target = nextBlock_.get();
+        }
+    }
+    const Position newlines = newlinesIn(text, n);
+    size_.store(size() + n, std::memory_order_relaxed);
+    newlines_.store(newlineCount() + newlines, std::memory_order_relaxed);
+    return newlines;
+}
+
+void BlockStore::finishAppend()
+{
+    nextBlock_.reset();
+    if (appendArena_)
+        appendArena_->close();
+    appendArena_ = nullptr;
+    std::erase_if(arenas_, [](const std::unique_ptr<BlockArena>& arena) { return arena->unused(); });
+}
+
 void BlockStore::copy(AccessSlot& slot, Position from, Position to, std::string& out) const
 {
     from = std::max(from, Position{0});
@@ -250,6 +337,7 @@ void BlockStore::freeAllBlocks()
         delete first_;
         first_ = next;
     }
+    finishAppend();
     first_ = new TextBlock;
     size_.store(0, std::memory_order_relaxed);
     newlines_.store(0, std::memory_order_relaxed);
@@ -326,7 +414,7 @@ std::string BlockStore::verify() const
         if (block->next && block->next->prev != block)
             return where + "next block does not point back";
         total += block->length();
-        newlines += countNewlineBytes(block->data(), block->length());
+        newlines += newlinesIn(block->data(), block->length());
     }
     if (total != size())
         return "block lengths add up to " + std::to_string(total) + ", size is " + std::to_string(size());

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "buffer/AccessSlot.h"
+#include "buffer/BlockArena.h"
 #include "buffer/Position.h"
 #include "buffer/TextBlock.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zav {
 
@@ -74,6 +78,21 @@ public:
     // successor, else its predecessor. Requires 0 <= p, 0 < n and p + n <= size().
     Position remove(AccessSlot& slot, Position p, Position n, std::string* removed);
 
+    // Appending in place, for a loader that reads straight into the blocks.
+    // prepareAppend announces how many bytes will come: a large amount gets its
+    // memory in one piece (a BlockArena) instead of block by block. appendRoom
+    // gives writable memory right after the last byte of the text, at least one
+    // byte and at most wanted (wanted > 0); it may reach over several blocks'
+    // worth. appended(n) then makes the first n bytes of that room text, in the
+    // blocks that inserting them at the end would have made (every block full
+    // but the last), leaves the slot on the last block and returns how many of
+    // them are '\n'. finishAppend gives back what was taken and not used.
+    // Requires a resulting size that fits a Position.
+    void prepareAppend(std::size_t bytes);
+    std::span<char> appendRoom(AccessSlot& slot, std::size_t wanted);
+    Position appended(AccessSlot& slot, Position n);
+    void finishAppend();
+
     // Appends the bytes at from ... to-1 (clamped to the text) to out.
     void copy(AccessSlot& slot, Position from, Position to, std::string& out) const;
 
@@ -98,7 +117,14 @@ private:
     // Unlinks and frees a block, moving the slot off it when it was there.
     void unlink(TextBlock* block, AccessSlot& slot);
 
+    // The block that receives appended bytes: the last one when it has room,
+    // else a new one (not linked until bytes arrive).
+    TextBlock* appendTarget(AccessSlot& slot);
+
     TextBlock* first_ = nullptr;
+    std::vector<std::unique_ptr<BlockArena>> arenas_;  // they outlive the blocks in them
+    BlockArena* appendArena_ = nullptr;                 // of the load under way
+    std::unique_ptr<TextBlock> nextBlock_;              // the new block appendRoom offered
     std::atomic<Position> size_{0};
     std::atomic<Position> newlines_{0};
 };

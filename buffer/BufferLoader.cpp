@@ -3,12 +3,14 @@
 #include "base/UserInterface.h"
 #include "buffer/BufferAccess.h"
 #include "buffer/BufferRegistry.h"
+#include "buffer/ByteScan.h"
 #include "buffer/FileError.h"
 #include "state/EditorSettings.h"
 #include "state/StringTable.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -25,33 +27,17 @@ constexpr int kConvertQuestionString = 239;  // "Convert it to the editor's char
 constexpr int kReplacedString = 221;         // "%d characters of %s ... replaced by "?" ..."
 constexpr int kReadPartlyString = 222;       // "%s could not be read to its end ..."
 
-// Finds lines longer than TextBuffer::kLongLine in a text that arrives in
-// pieces; a line counts up to and including its '\n', an unterminated last
-// line counts too.
-class LongLineFinder {
-public:
-    void add(std::string_view piece)
-    {
-        for (;;) {
-            const auto newline = piece.find('\n');
-            const std::size_t length = newline == std::string_view::npos ? piece.size() : newline + 1;
-            lineLength_ += length;
-            if (lineLength_ > static_cast<std::size_t>(TextBuffer::kLongLine))
-                found_ = true;
-            if (newline == std::string_view::npos)
-                return;
-            lineLength_ = 0;
-            piece.remove_prefix(length);
-        }
-    }
-    bool found() const { return found_; }
-
-private:
-    std::size_t lineLength_ = 0;
-    bool found_ = false;
-};
-
 }  // namespace
+
+// One load under way.
+struct BufferLoader::Run {
+    int slot = -1;  // the writer's
+    EditOptions options;
+    long long bytesRead = 0;
+    long long accepted = 0;  // bytes of the file that went in
+    int shown = -1;          // the percentage in the progress bar
+    LongLineFinder lines{static_cast<std::size_t>(TextBuffer::kLongLine)};
+};
 
 BufferLoader::BufferLoader(TextBuffer& buffer, std::string fileName, ProgressDisplay* progress, Kind kind)
     : Thread(kStackSize),
@@ -83,11 +69,11 @@ BufferLoader::~BufferLoader()
         releaseBuffers(this);
 }
 
-std::size_t BufferLoader::readChunk(char* data)
+std::size_t BufferLoader::readInto(char* data, std::size_t size)
 {
     std::size_t filled = 0;
-    while (file_.valid() && filled < kChunkSize) {
-        const ssize_t got = ::read(file_.get(), data + filled, kChunkSize - filled);
+    while (file_.valid() && filled < size) {
+        const ssize_t got = ::read(file_.get(), data + filled, size - filled);
         if (got > 0) {
             filled += static_cast<std::size_t>(got);
         } else if (got == 0) {
@@ -118,7 +104,7 @@ std::optional<AnsiConverter> BufferLoader::chooseConversion(std::string_view fir
 void BufferLoader::load()
 {
     const auto chunk = std::make_unique<char[]>(kChunkSize);
-    std::string_view piece(chunk.get(), readChunk(chunk.get()));
+    std::string_view piece(chunk.get(), readInto(chunk.get(), kChunkSize));
     long long bytesRead = static_cast<long long>(piece.size());
 
     // Asked before the write lock is taken: the user-interface thread may want
@@ -140,45 +126,23 @@ void BufferLoader::load()
     const EditOptions insertion =
         kind_ == Kind::visit ? EditOptions{.notifyViews = true, .notifyWindows = false, .recordUndo = false}
                              : kSilentEdit;
-    LongLineFinder lines;
+    Run run{.options = insertion};
     {
         WriteAccess access(buffer_);
-        const int slot = access.slot();
+        run.slot = access.slot();
         if (kind_ == Kind::reload)
-            buffer_.removeText(slot, 0, buffer_.size(), kSilentEdit);
-        int shown = -1;
-        showProgress(0, fileSize_, shown);
-
-        std::string converted;
-        const auto insert = [&](std::string_view text) {
-            lines.add(text);
-            if (buffer_.insertText(slot, buffer_.size(), text, insertion))
-                return true;
-            errorCode_ = FileError::kCannotRead;  // more text than a buffer holds
-            return false;
-        };
-        bool inserting = true;
-        while (inserting && !piece.empty()) {
-            if (converter) {
-                converted.clear();
-                converter->toAnsi(piece, converted);
-                inserting = insert(converted);
-            } else {
-                inserting = insert(piece);
-            }
-            showProgress(bytesRead, fileSize_, shown);
-            if (inserting) {
-                piece = std::string_view(chunk.get(), readChunk(chunk.get()));
-                bytesRead += static_cast<long long>(piece.size());
-            }
-        }
+            buffer_.removeText(run.slot, 0, buffer_.size(), kSilentEdit);
+        showProgress(run);
+        run.bytesRead = bytesRead;
+        buffer_.prepareAppend(static_cast<std::size_t>(std::max(fileSize_, bytesRead)));
         if (converter) {
-            converted.clear();
-            converter->finish(converted);
-            if (inserting)
-                insert(converted);
+            convertRest(run, *converter, piece, chunk.get());
             replaced_ = converter->replaced();
+        } else if (append(run, piece)) {
+            run.accepted = run.bytesRead;
+            readRest(run);
         }
+        buffer_.finishAppend();
 
         if (progress_ && kind_ != Kind::visit)
             progress_->clearMessage();
@@ -186,23 +150,80 @@ void BufferLoader::load()
         buffer_.setModified(false);
         buffer_.setEncoding(encoding);
         buffer_.setFileTime(readFileTime(fileName_));
+        buffer_.setPartlyLoaded(errorCode_ == FileError::kCannotRead, std::max(0LL, fileSize_ - run.accepted));
     }
     file_.close();
-    buffer_.notifyLoaded(lines.found(), kind_ == Kind::reload);
+    buffer_.notifyLoaded(run.lines.found(), kind_ == Kind::reload);
     tellUser();
 }
 
-void BufferLoader::showProgress(long long bytesRead, long long fileSize, int& shown)
+bool BufferLoader::append(Run& run, std::string_view text)
+{
+    run.lines.add(text);
+    while (!text.empty()) {
+        const std::span<char> room = buffer_.appendRoom(run.slot, text.size());
+        const std::size_t length = std::min(room.size(), text.size());
+        std::memcpy(room.data(), text.data(), length);
+        if (!buffer_.appendFromRoom(run.slot, static_cast<Position>(length), run.options)) {
+            errorCode_ = FileError::kCannotRead;  // more text than a buffer holds
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+void BufferLoader::convertRest(Run& run, AnsiConverter& converter, std::string_view piece, char* chunk)
+{
+    std::string converted;
+    while (!piece.empty()) {
+        converted.clear();
+        converter.toAnsi(piece, converted);
+        if (!append(run, converted))
+            return;
+        run.accepted = run.bytesRead;
+        showProgress(run);
+        piece = std::string_view(chunk, readInto(chunk, kChunkSize));
+        run.bytesRead += static_cast<long long>(piece.size());
+    }
+    converted.clear();
+    converter.finish(converted);
+    append(run, converted);
+}
+
+void BufferLoader::readRest(Run& run)
+{
+    // Pieces of a tenth of the file at most, so that progress passes every step.
+    const auto pieceLimit = static_cast<std::size_t>(std::max<long long>(kChunkSize, fileSize_ / 10));
+    for (;;) {
+        showProgress(run);
+        const std::span<char> room = buffer_.appendRoom(run.slot, pieceLimit);
+        const std::size_t length = readInto(room.data(), room.size());
+        if (length == 0)
+            return;
+        run.bytesRead += static_cast<long long>(length);
+        run.lines.add(std::string_view(room.data(), length));
+        if (!buffer_.appendFromRoom(run.slot, static_cast<Position>(length), run.options)) {
+            errorCode_ = FileError::kCannotRead;  // more text than a buffer holds
+            return;
+        }
+        run.accepted = run.bytesRead;
+    }
+}
+
+void BufferLoader::showProgress(Run& run)
 {
     if (!progress_ || kind_ == Kind::visit)
         return;
     long long percent = 0;
-    if (fileSize > 0)
-        percent = fileSize < 20000001 ? bytesRead * 100 / fileSize : bytesRead / (fileSize / 100);
+    if (fileSize_ > 0)
+        percent = fileSize_ < 20000001 ? run.bytesRead * 100 / fileSize_ : run.bytesRead / (fileSize_ / 100);
     percent = std::min(percent, 100LL);
-    if (percent % 10 == 0 && percent != shown) {
-        shown = static_cast<int>(percent);
-        progress_->setMessage(formatString(kProgressString, {shown}));
+    // Pieces are at most a tenth of the file, so every step of ten is passed.
+    percent -= percent % 10;
+    if (percent != run.shown) {
+        run.shown = static_cast<int>(percent);
+        progress_->setMessage(formatString(kProgressString, {run.shown}));
     }
 }
 

@@ -15,11 +15,13 @@ namespace zav {
 // Moves a file's bytes into a buffer: on a thread of its own when the editor
 // opens or reloads a file, or on the calling thread for a one-off visit.
 //
-// The file is read in chunks of kChunkSize bytes. A byte-order mark in the first
-// chunk makes it a UTF-8 or UTF-16 file, which is converted to editor bytes
+// The file's first kChunkSize bytes are read on their own. A byte-order mark
+// among them makes it a UTF-8 or UTF-16 file, which is converted to editor bytes
 // (after asking the user when the askBeforeConverting setting is on; answered
-// "no", the raw bytes are kept, mark and all). Chunks go to the end of the text
-// without undo records; then the undo history is cleared, the buffer is
+// "no", the raw bytes are kept, mark and all). The rest of a file taken as it
+// is goes straight from the file into the blocks' memory (TextBuffer's appending
+// in place); a converted file goes in chunks of kChunkSize bytes. The text goes
+// to the end without undo records; then the undo history is cleared, the buffer is
 // unmodified, takes the encoding and the file's time, and its load observers
 // hear loaded() with whether a line is longer than TextBuffer::kLongLine.
 //
@@ -60,12 +62,21 @@ protected:
     void run() override { load(); }
 
 private:
-    // Fills the chunk as far as the file goes; a read error ends the file.
-    std::size_t readChunk(char* data);
+    struct Run;
+
+    // Fills the memory as far as the file goes; a read error ends the file.
+    std::size_t readInto(char* data, std::size_t size);
     // How the first chunk is to be taken: raw, or converted from its mark's
     // encoding (the user may say no).
     std::optional<AnsiConverter> chooseConversion(std::string_view firstChunk);
-    void showProgress(long long bytesRead, long long fileSize, int& shown);
+    // Copies text to the end of the buffer; false when the buffer cannot hold it.
+    bool append(Run& run, std::string_view text);
+    // The rest of a file in a Unicode encoding: chunk by chunk, converted,
+    // starting with the piece read first (its mark stripped).
+    void convertRest(Run& run, AnsiConverter& converter, std::string_view piece, char* chunk);
+    // The rest of a file taken as it is: read straight into the blocks' memory.
+    void readRest(Run& run);
+    void showProgress(Run& run);
     void tellUser() const;
 
     TextBuffer& buffer_;

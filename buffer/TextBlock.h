@@ -4,15 +4,22 @@
 
 namespace zav {
 
-// One piece of a buffer's text: a heap array of bytes and its neighbours in the
+class BlockArena;
+
+// One piece of a buffer's text: an array of bytes and its neighbours in the
 // buffer's doubly linked list. The list (BlockStore) links and unlinks blocks;
-// a block itself only keeps its bytes and their capacity.
+// a block itself only keeps its bytes and their capacity. The bytes live on the
+// heap, or, for a block a loader filled, in a slot of a BlockArena until the
+// block's capacity changes or the block goes.
 class TextBlock {
 public:
     // No block ever holds more bytes than this.
     static constexpr Position kMaxLength = 10000;
 
     TextBlock() = default;
+    // An empty block over an arena slot of kMaxLength bytes; the slot goes back
+    // to the arena when the block moves its bytes to the heap or is destroyed.
+    TextBlock(BlockArena& arena, char* slot);
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;
     ~TextBlock();
@@ -29,12 +36,20 @@ public:
     // length keep their values; bytes past the old length are undefined.
     void setLength(Position length);
 
+    // For appending in place: makes the capacity kMaxLength, keeping the length
+    // and the bytes.
+    void reserveFull();
+    // For appending in place: the bytes up to length (at most the capacity)
+    // were written into data(); the capacity stays.
+    void fill(Position length);
+
     TextBlock* next = nullptr;
     TextBlock* prev = nullptr;
 
 private:
     void reallocate(Position capacity);
 
+    BlockArena* arena_ = nullptr;  // the arena holding data_, if any
     char* data_ = nullptr;
     Position length_ = 0;
     Position capacity_ = 0;

@@ -2,6 +2,7 @@
 
 #include "buffer/Autosave.h"
 #include "buffer/BufferAccess.h"
+#include "buffer/ByteScan.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -18,16 +19,9 @@ namespace {
 // line counts up to and including its '\n', and an unterminated tail counts too.
 bool hasLongLine(std::string_view bytes)
 {
-    std::size_t lineStart = 0;
-    for (;;) {
-        const std::size_t newline = bytes.find('\n', lineStart);
-        const std::size_t lineEnd = newline == std::string_view::npos ? bytes.size() : newline + 1;
-        if (lineEnd - lineStart > static_cast<std::size_t>(TextBuffer::kLongLine))
-            return true;
-        if (newline == std::string_view::npos)
-            return false;
-        lineStart = lineEnd;
-    }
+    LongLineFinder finder(static_cast<std::size_t>(TextBuffer::kLongLine));
+    finder.add(bytes);
+    return finder.found();
 }
 
 struct FileCloser {
@@ -139,6 +133,12 @@ void TextBuffer::notifyLoaded(bool longLines, bool reloaded)
     tellAll(viewsMutex_, loadObservers_, [&](LoadObserver& control) { control.loaded(longLines, reloaded); });
 }
 
+void TextBuffer::setPartlyLoaded(bool partly, long long bytesLeftOut)
+{
+    bytesLeftOut_.store(partly ? bytesLeftOut : 0, std::memory_order_release);
+    partlyLoaded_.store(partly, std::memory_order_release);
+}
+
 void TextBuffer::notifyNameChanged()
 {
     tellAll(viewsMutex_, views_, [](BufferObserver& view) { view.nameChanged(); });
@@ -225,6 +225,51 @@ bool TextBuffer::insertText(int slot, Position position, std::string_view bytes,
     edited(slot);
     notifyEdit(true, slot, position, static_cast<Position>(bytes.size()), newlines, options);
     return true;
+}
+
+void TextBuffer::prepareAppend(std::size_t bytes)
+{
+    assert(lock_.isWriter());
+    store_.prepareAppend(bytes);
+}
+
+std::span<char> TextBuffer::appendRoom(int slot, std::size_t wanted)
+{
+    assert(lock_.isWriter() && lock_.holdsSlot(slot) && wanted > 0);
+    const auto left = static_cast<std::size_t>(std::numeric_limits<Position>::max() - store_.size());
+    // A text at the limit still gets a byte of room: appendFromRoom refuses it.
+    return store_.appendRoom(lock_.slot(slot), std::max<std::size_t>(1, std::min(wanted, left)));
+}
+
+bool TextBuffer::appendFromRoom(int slot, Position length, EditOptions options)
+{
+    assert(lock_.isWriter() && lock_.holdsSlot(slot));
+    if (length > std::numeric_limits<Position>::max() - store_.size())
+        return false;
+    if (length <= 0)
+        return true;
+    const Position position = store_.size();
+    // The bytes are in place already, right behind the text.
+    const std::span<char> room = store_.appendRoom(lock_.slot(slot), static_cast<std::size_t>(length));
+    assert(room.size() == static_cast<std::size_t>(length));
+    const std::string_view bytes(room.data(), static_cast<std::size_t>(length));
+
+    setModified(true);
+    if (options.recordUndo)
+        undo_.push({UndoEntry::Kind::inserted, position, std::string(bytes)});
+    if (hasLongLine(bytes))
+        longLines_.store(true, std::memory_order_relaxed);
+    const Position newlines = store_.appended(lock_.slot(slot), length);
+    editCount_.fetch_add(1, std::memory_order_release);
+    edited(slot);
+    notifyEdit(true, slot, position, length, newlines, options);
+    return true;
+}
+
+void TextBuffer::finishAppend()
+{
+    assert(lock_.isWriter());
+    store_.finishAppend();
 }
 
 Position TextBuffer::removeText(int slot, Position position, Position length, EditOptions options)

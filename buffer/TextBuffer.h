@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,14 @@ public:
     // A load finished: not modified (without telling), loaded, long-lines flag as
     // the loader found it; the load observers are told.
     void notifyLoaded(bool longLines, bool reloaded);
+    // Set by a load that could not bring the whole file in (a read error, a file
+    // larger than a buffer holds) with how many of the file's bytes stayed out
+    // (0 when that is not known); cleared by a complete load and by a save that
+    // wrote the whole buffer. Saving such a buffer over its file would cut the
+    // file short, so saving asks first.
+    void setPartlyLoaded(bool partly, long long bytesLeftOut = 0);
+    bool partlyLoaded() const { return partlyLoaded_.load(std::memory_order_acquire); }
+    long long bytesLeftOut() const { return bytesLeftOut_.load(std::memory_order_acquire); }
     // The buffer was saved under a new name: the views are told.
     void notifyNameChanged();
 
@@ -161,6 +170,19 @@ public:
     // the text) and returns how many went; 0, changing nothing, for a position
     // outside the text or a length below 1.
     Position removeText(int slot, Position position, Position length, EditOptions options = {});
+    // Appending in place, for a loader that reads a file straight into the
+    // blocks (under the write lock, with the writer's slot). prepareAppend says
+    // how many bytes are coming, so that their memory is taken in one piece;
+    // appendRoom gives writable memory right after the last byte, at least one
+    // byte and at most wanted (> 0); appendFromRoom then makes the first length
+    // bytes of that room text exactly as insertText at the end would (blocks,
+    // flags, undo, observers), and false, changing nothing, when the text would
+    // outgrow 32-bit positions. finishAppend gives back memory taken and not
+    // filled. A room is good until the next call of any of these or any edit.
+    void prepareAppend(std::size_t bytes);
+    std::span<char> appendRoom(int slot, std::size_t wanted);
+    bool appendFromRoom(int slot, Position length, EditOptions options = {});
+    void finishAppend();
     // Counts the changes of the text: a save compares it before and after
     // writing to tell whether the file got the text the buffer now holds.
     std::uint64_t editCount() const { return editCount_.load(std::memory_order_acquire); }
@@ -228,6 +250,8 @@ private:
     std::atomic<bool> modified_{false};
     std::atomic<bool> loaded_{false};
     std::atomic<bool> longLines_{false};
+    std::atomic<bool> partlyLoaded_{false};
+    std::atomic<long long> bytesLeftOut_{0};
 
     MutexSemaphore viewsMutex_;  // views list and load list
     Vector<BufferObserver> views_;

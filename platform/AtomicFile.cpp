@@ -1,9 +1,9 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Paths.h"
+#include "platform/UniqueFile.h"
 
 #include <cerrno>
-#include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,27 +13,6 @@ namespace zav::platform {
 namespace {
 
 constexpr std::size_t kWriteBuffer = 256 * 1024;
-constexpr int kMaximumLinks = 40;  // as the system's own limit on a path
-constexpr std::size_t kMaximumNameStem = 200;
-
-// The target with its symbolic links followed to the file they lead to (which
-// need not exist yet); empty when the links loop.
-std::string followLinks(const std::string& path)
-{
-    std::string current = path;
-    for (int hop = 0; hop < kMaximumLinks; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
-        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
-        if (length <= 0)
-            return current;
-        link.resize(static_cast<std::size_t>(length));
-        current = link.front() == '/' ? link : std::string(directoryPart(current)) + link;
-    }
-    return {};
-}
 
 bool writeAll(int file, std::string_view bytes)
 {
@@ -49,24 +28,10 @@ bool writeAll(int file, std::string_view bytes)
     return true;
 }
 
-// A hidden name beside the target: ".name.zav" and six random characters.
-std::string temporaryName(const std::string& target)
-{
-    static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::string name(directoryPart(target));
-    name += '.';
-    name += fileNamePart(target).substr(0, kMaximumNameStem);
-    name += ".zav";
-    for (int i = 0; i < 6; ++i)
-        name += kCharacters[random() % kCharacters.size()];
-    return name;
-}
-
 }  // namespace
 
-AtomicFile::AtomicFile(std::string target, FilePermissions permissions)
-    : target_(std::move(target)), permissions_(permissions)
+AtomicFile::AtomicFile(std::string target, FilePermissions permissions, LinkPolicy links)
+    : target_(std::move(target)), permissions_(permissions), links_(links)
 {
 }
 
@@ -77,10 +42,14 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::open()
 {
-    resolved_ = followLinks(target_);
+    resolved_ = links_ == LinkPolicy::follow ? followLinks(target_) : target_;
     if (resolved_.empty())
         return false;
-    if (::stat(resolved_.c_str(), &targetInfo_) == 0) {
+    const int found = links_ == LinkPolicy::follow ? ::stat(resolved_.c_str(), &targetInfo_)
+                                                   : ::lstat(resolved_.c_str(), &targetInfo_);
+    if (found == 0 && S_ISLNK(targetInfo_.st_mode)) {
+        // Replaced as if nothing were there.
+    } else if (found == 0) {
         targetExists_ = true;
         if (!S_ISREG(targetInfo_.st_mode))
             return false;
@@ -95,12 +64,7 @@ bool AtomicFile::open()
     // A new file is created with its final bits so that the umask and default
     // access lists apply; any other starts private until commit sets its bits.
     const mode_t createMode = permissions_.keepExisting && !targetExists_ ? permissions_.mode : 0600;
-    for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
-        temporary_ = temporaryName(resolved_);
-        file_.reset(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode));
-        if (!file_.valid() && errno != EEXIST)
-            break;
-    }
+    file_ = createUniqueFile(directoryPart(resolved_), fileNamePart(resolved_), createMode, temporary_);
     if (!file_.valid()) {
         temporary_.clear();
         return false;

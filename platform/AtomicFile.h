@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileDescriptor.h"
+#include "platform/OutputFile.h"
 
 #include <string>
 #include <string_view>
@@ -21,13 +22,21 @@ struct FilePermissions {
     mode_t mode = 0666;
 };
 
+// What a symbolic link at the target's name means to an AtomicFile.
+enum class LinkPolicy {
+    follow,   // the name stands for the file the link leads to: that file is replaced
+    replace,  // the name is the editor's own choice: the link itself is replaced by a file
+};
+
 // Writes a file so that it is replaced whole or not at all: the bytes go to a
 // new file next to the target, which is flushed to disk and then renamed over
 // the target. A crash, a full disk or a write error on the way leaves the old
 // file as it was (and at most a hidden temporary file beside it).
 //
-// A target that is a symbolic link is followed: the file it points to is
-// replaced and the link stays. Only regular files are replaced.
+// A target that is a symbolic link is followed (the file it points to is
+// replaced and the link stays) unless the policy says replace: then the link
+// goes and nothing it pointed to is touched. Only regular files (and, replacing,
+// links) are replaced.
 //
 //     AtomicFile file(name);
 //     if (!file.open()) ...cannot create...
@@ -35,10 +44,10 @@ struct FilePermissions {
 //     if (!file.commit()) ...cannot write...
 //
 // Destroying an uncommitted AtomicFile removes the temporary file.
-class AtomicFile {
+class AtomicFile : public OutputFile {
 public:
-    explicit AtomicFile(std::string target, FilePermissions permissions = {});
-    ~AtomicFile();
+    explicit AtomicFile(std::string target, FilePermissions permissions = {}, LinkPolicy links = LinkPolicy::follow);
+    ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -47,10 +56,10 @@ public:
     // no temporary file can be made beside it.
     bool open();
     // Appends bytes (buffered); false once anything failed.
-    bool write(std::string_view bytes);
+    bool write(std::string_view bytes) override;
     // Flushes, syncs, sets the permissions and renames over the target; false
     // when any of it failed. The temporary file is gone afterwards either way.
-    bool commit();
+    bool commit() override;
 
     // The file that is replaced (the target with its links followed).
     const std::string& resolvedTarget() const { return resolved_; }
@@ -61,6 +70,7 @@ private:
 
     const std::string target_;
     const FilePermissions permissions_;
+    const LinkPolicy links_;
     std::string resolved_;
     std::string temporary_;
     FileDescriptor file_;

@@ -45,6 +45,24 @@ std::string_view fileNamePart(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+std::string followLinks(const std::string& path)
+{
+    constexpr int kMaximumLinks = 40;  // as the system's own limit on a path
+    std::string current = path;
+    for (int hop = 0; hop < kMaximumLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length <= 0)
+            return current;
+        link.resize(static_cast<std::size_t>(length));
+        current = link.front() == '/' ? link : std::string(directoryPart(current)) + link;
+    }
+    return {};
+}
+
 bool makeDirectories(const std::string& path, unsigned mode)
 {
     std::string partial;

@@ -19,6 +19,11 @@ std::string_view directoryPart(std::string_view path);
 // The part after the last '/'.
 std::string_view fileNamePart(std::string_view path);
 
+// The path with its symbolic links followed to the file they lead to (which need
+// not exist); empty when the links loop. Links inside the directory part are left
+// to the system.
+std::string followLinks(const std::string& path);
+
 // The per-user directory "$XDG_CONFIG_HOME/Zav/" (default "~/.config/Zav/"), created
 // with mode 0700 when missing. The empty string when it cannot be made.
 std::string userConfigDirectory();

@@ -47,12 +47,7 @@ const std::string& sampleFile(bool utf8)
     std::string& path = files.paths[utf8];
     if (path.empty()) {
         path = (std::filesystem::temp_directory_path() / (utf8 ? "zav-bench-utf8.c" : "zav-bench-ansi.c")).string();
-        std::mt19937 random(42);
-        std::string text = utf8 ? "\xEF\xBB\xBF" : "";
-        while (text.size() < kFileSize)
-            text += bench::cLikeLine(random, utf8);
-        text.resize(kFileSize);
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream(path, std::ios::binary) << bench::sampleSource(kFileSize, utf8);
     }
     return path;
 }

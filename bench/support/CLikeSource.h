@@ -1,5 +1,7 @@
 #pragma once
 
+// Generated text that looks like a C program, for the benchmarks.
+
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -33,6 +35,19 @@ inline std::string cLikeLine(std::mt19937& random, bool utf8)
     if (random() % 5 == 0)
         text += utf8 ? kComments[random() % 20 == 0 ? 2 : random() % 2] : " // plain comment";
     return text + '\n';
+}
+
+// A text of exactly size bytes made of such lines; with utf8, it begins with
+// the UTF-8 mark. The same size and flag always give the same text.
+inline std::string sampleSource(std::size_t size, bool utf8)
+{
+    std::mt19937 random(42);
+    std::string text = utf8 ? "\xEF\xBB\xBF" : "";
+    text.reserve(size + 256);
+    while (text.size() < size)
+        text += cLikeLine(random, utf8);
+    text.resize(size);
+    return text;
 }
 
 }  // namespace zav::bench

@@ -294,6 +294,10 @@ TEST_F(BufferLoaderTest, AFailedReadKeepsWhatWasReadAndWarns)
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].title, lookupString(158));
     EXPECT_EQ(ui.messages()[0].text, formatString(222, {"/proc/self/mem"}));
+    // Saving would cut the file short; a complete reload ends that.
+    EXPECT_TRUE(buffer->partlyLoaded());
+    EXPECT_EQ(load(directory.write("f", "x"), BufferLoader::Kind::reload), FileError::kNone);
+    EXPECT_FALSE(buffer->partlyLoaded());
 }
 
 TEST_F(BufferLoaderTest, AOneOffVisitTellsTheViews)
@@ -358,6 +362,63 @@ TEST_F(BufferLoaderTest, BackgroundLoadsRunSideBySide)
     ASSERT_EQ(messages.size(), 4u);
     for (const auto& message : messages)
         EXPECT_NE(message.text.find(std::to_string(rounds) + " characters"), std::string::npos) << message.text;
+}
+
+// Lines of varying length, some longer than a block, as one text of size bytes.
+std::string linesOfText(std::size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    for (std::size_t line = 0; text.size() < size; ++line) {
+        const std::size_t length = line % 97 == 0 ? 12000 : line % 13 * 7;
+        text.append(length, static_cast<char>('a' + line % 26));
+        text += '\n';
+    }
+    text.resize(size);
+    return text;
+}
+
+// A loader fills its blocks directly: they must come out as inserting the text
+// at the end would make them (every block full but the last), for sizes around a
+// block and beyond the size whose memory is taken in one piece, and edits after
+// the load must meet the same blocks as in a buffer built by inserting.
+TEST_F(BufferLoaderTest, LoadedBlocksAreTheOnesInsertingMakes)
+{
+    const std::size_t sizes[] = {0, 1, 9999, 10000, 10001, 25000, (std::size_t{17} << 20) + 12345};
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string text = linesOfText(size);
+        buffer = std::make_unique<TextBuffer>("*loading*");
+        ASSERT_EQ(load(directory.write("f", text)), FileError::kNone);
+        auto inserted = std::make_unique<TextBuffer>();
+        test::insertAt(*inserted, 0, text, kSilentEdit);
+        EXPECT_EQ(test::blockLengths(*buffer), test::blockLengths(*inserted));
+        EXPECT_EQ(buffer->newlineCount(), inserted->newlineCount());
+        EXPECT_EQ(test::textOf(*buffer), text);
+
+        // A split inside a block, a removal across blocks, typing at the end.
+        const auto edit = [&](TextBuffer& target) {
+            const Position end = target.size();
+            test::insertAt(target, end / 2, "split");
+            test::removeAt(target, end / 3, 15000);
+            test::insertAt(target, target.size(), "typed at the end");
+        };
+        edit(*buffer);
+        edit(*inserted);
+        EXPECT_EQ(test::blockLengths(*buffer), test::blockLengths(*inserted));
+        EXPECT_EQ(test::textOf(*buffer), test::textOf(*inserted));
+        EXPECT_EQ(buffer->verifyIntegrity(), "");
+
+        // A reload takes the text back to the file's, blocks and all.
+        ASSERT_EQ(load(directory / "f", BufferLoader::Kind::reload), FileError::kNone);
+        inserted = std::make_unique<TextBuffer>();
+        test::insertAt(*inserted, 0, text, kSilentEdit);
+        EXPECT_EQ(test::blockLengths(*buffer), test::blockLengths(*inserted));
+        EXPECT_EQ(test::textOf(*buffer), text);
+        test::removeAt(*buffer, 0, buffer->size());
+        EXPECT_EQ(test::blockLengths(*buffer), std::vector<Position>{0});
+        EXPECT_EQ(buffer->verifyIntegrity(), "");
+    }
 }
 
 TEST_F(BufferLoaderTest, TextInTheBufferIsConvertedFromUnicodeInPlace)

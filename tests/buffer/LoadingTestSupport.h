@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -87,10 +86,15 @@ private:
     int old_;
 };
 
+// The whole file (empty when it cannot be read); block by block, so that the
+// large files of some tests are quick to read even in debugging builds.
 inline std::string readFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream contents;
+    if (file)
+        contents << file.rdbuf();
+    return contents.str();
 }
 
 // The installed string table, so that the texts the user sees can be checked.
