@@ -1,6 +1,9 @@
 #include "toolkit/WindowProcedure.h"
 
+#include "toolkit/AccessKeys.h"
 #include "toolkit/Caret.h"
+#include "toolkit/FocusOrder.h"
+#include "toolkit/Notebook.h"
 #include "toolkit/Palette.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Window.h"
@@ -31,6 +34,19 @@ constexpr int kWheelStep = 120;  // one notch of a wheel
 bool isArrow(int key)
 {
     return key == KeyCode::kUp || key == KeyCode::kDown || key == KeyCode::kLeft || key == KeyCode::kRight;
+}
+
+// The top-level window a window sits in.
+Window* topWindow(Window& window)
+{
+    Window* top = &window;
+    while (!top->isTopLevel()) {
+        auto* parent = dynamic_cast<Window*>(top->parent());
+        if (!parent)
+            break;
+        top = parent;
+    }
+    return top;
 }
 
 }  // namespace
@@ -345,29 +361,45 @@ bool WindowProcedure::dispatchKey(const QKeyEvent& event)
     const TranslatedKey key = translateKey(event.key(), event.modifiers(), event.text());
     const int modifiers = modifierBits(event.modifiers());
     const bool combo = window.kind() == WindowKind::kComboBox;
+    const bool own = !window.isNativeControl();
+    // Keys typed on a dialog itself (one without controls) navigate it too.
+    Window* const dialog = window.kind() == WindowKind::kDialog ? &window : window.enclosingDialog();
     bool consumed = false;
 
     // Key down: the special keys (a combo box leaves Tab to the character stage).
     if (key.special && !(combo && key.special->key == KeyCode::kTab)) {
         const bool bypass = isArrow(key.special->key) && (window.keyFlags() & KeyFlag::kArrowsBypassNavigation);
-        Window* dialog = bypass ? nullptr : window.enclosingDialog();
-        if (dialog && dialog->navigationKeyDown(window, key.special->modifiers, key.special->key))
+        if (dialog && !bypass && dialog->navigationKeyDown(window, key.special->modifiers, key.special->key))
             return true;
         if (window.fireKey(&window, key.special->modifiers, key.special->key) == EventResult::consumed)
             consumed = true;
+        // Outside dialogs a notebook turns its pages by the keys its listeners left.
+        if (!consumed && !dialog) {
+            if (Notebook* notebook = Notebook::enclosing(window);
+                notebook && notebook->turnPageByKey(key.special->modifiers, key.special->key))
+                return true;
+        }
     }
 
     // Character.
     if (key.character) {
-        if (Window* dialog = window.enclosingDialog(); dialog && dialog->navigationCharacter(window, modifiers, *key.character))
+        if (dialog && dialog->navigationCharacter(window, modifiers, *key.character))
             return true;
-        if (*key.character == '\t' && !combo)
+        if (*key.character == '\t' && !combo) {
+            // Own windows have no Tab of their own: one that nobody took moves the
+            // focus through the controls of the window, as it would in a native one.
+            if (!consumed && own && !(modifiers & Modifier::kControl))
+                consumed = FocusOrder(*topWindow(window)).move((modifiers & Modifier::kShift) == 0);
             return consumed;
+        }
         auto* parent = dynamic_cast<Window*>(window.parent());
         if (!combo && parent && parent->kind() == WindowKind::kDialog && parent->accessKey(window, modifiers, *key.character))
             return true;
         if (window.fireKey(&window, key.characterStroke->modifiers, key.characterStroke->key) == EventResult::consumed)
             consumed = true;
+        // Outside dialogs, an access key nobody took still reaches its control.
+        if (!consumed && !dialog && (modifiers & Modifier::kAlt) && !(modifiers & Modifier::kControl))
+            consumed = triggerAccessKey(*topWindow(window), *key.character);
     }
     return consumed;
 }

@@ -53,7 +53,8 @@ TEST_F(ControlsTest, ButtonsTellTheirListenersWhenClicked)
     button.addButtonListener(&recorder);
     EXPECT_EQ(button.kind(), WindowKind::kButton);
     EXPECT_TRUE(button.isDefault());
-    EXPECT_EQ(button.text(), "&OK");
+    EXPECT_EQ(button.text(), "~OK");
+    EXPECT_EQ(static_cast<QAbstractButton*>(button.outerHandle())->text(), QStringLiteral("&OK"));
 
     QTest::mouseClick(button.outerHandle(), Qt::LeftButton);
     button.press();
@@ -88,10 +89,11 @@ TEST_F(ControlsTest, CheckBoxesToggleAndRadioButtonsFormGroups)
 TEST_F(ControlsTest, LabelsAndGroupBoxes)
 {
     Label label(&window, "~Name", LabelStyle::kRight, 10, 10, 100, 20);
-    EXPECT_EQ(label.text(), "&Name");
+    EXPECT_EQ(label.text(), "~Name");
     EXPECT_TRUE(static_cast<QLabel*>(label.outerHandle())->alignment() & Qt::AlignRight);
     label.setText("a~b");
     EXPECT_EQ(label.text(), "a~b");
+    EXPECT_EQ(static_cast<QLabel*>(label.outerHandle())->text(), QStringLiteral("a&b"));
     EXPECT_FALSE(label.isVisible());  // controls start hidden...
 
     GroupBox box(&window, "Group", 0, 5, 5, 200, 100);
