@@ -1,6 +1,7 @@
 #include "toolkit/AccessKeys.h"
 
 #include "toolkit/Button.h"
+#include "toolkit/Label.h"
 #include "toolkit/TextConversion.h"
 #include "toolkit/Window.h"
 
@@ -10,10 +11,16 @@ namespace zav {
 
 namespace {
 
-bool carriesAccessKey(int kind)
+bool carriesAccessKey(const Window& window)
 {
-    return kind == WindowKind::kLabel || kind == WindowKind::kGroupBox || kind == WindowKind::kButton ||
-           kind == WindowKind::kCheckBox || kind == WindowKind::kRadioButton;
+    switch (window.kind()) {
+    case WindowKind::kLabel: return (window.style() & LabelStyle::kNoAccessKey) == 0;
+    case WindowKind::kGroupBox:
+    case WindowKind::kButton:
+    case WindowKind::kCheckBox:
+    case WindowKind::kRadioButton: return true;
+    default: return false;
+    }
 }
 
 bool isButton(int kind)
@@ -40,7 +47,7 @@ bool trigger(const Window& container, char key)
     const auto& children = container.children();
     for (std::size_t index = 0; index < children.count(); ++index) {
         auto* child = dynamic_cast<Window*>(children.at(index));
-        if (!child || child->isTopLevel() || !shown(*child) || !carriesAccessKey(child->kind()))
+        if (!child || child->isTopLevel() || !shown(*child) || !carriesAccessKey(*child))
             continue;
         if (accessKeyOf(child->text()) != key)
             continue;

@@ -26,9 +26,14 @@ protected:
     }
 };
 
+QString labelText(std::string_view text, int style)
+{
+    return (style & LabelStyle::kNoAccessKey) ? toPlainLabel(text) : toLabel(text);
+}
+
 QLabel* makeLabel(std::string_view text, int style, QWidget* parent)
 {
-    auto* label = new MnemonicLabel(toLabel(text), parent);
+    auto* label = new MnemonicLabel(labelText(text, style), parent);
     Qt::Alignment alignment = Qt::AlignLeft;
     if (style & LabelStyle::kCentred)
         alignment = Qt::AlignHCenter;
@@ -56,7 +61,7 @@ Label::Label(AWindow* parent, std::string_view text, int style, int x, int y, in
 
 void Label::setText(std::string_view text)
 {
-    static_cast<QLabel*>(outerHandle())->setText(toLabel(text));
+    static_cast<QLabel*>(outerHandle())->setText(labelText(text, style()));
 }
 
 std::string Label::text() const

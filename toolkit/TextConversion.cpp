@@ -52,6 +52,13 @@ QString toLabel(std::string_view bytes)
     return label;
 }
 
+QString toPlainLabel(std::string_view bytes)
+{
+    QString label = toQString(bytes);
+    label.replace(u'&', QStringLiteral("&&"));
+    return label;
+}
+
 std::string fromLabel(const QString& label)
 {
     QString text;

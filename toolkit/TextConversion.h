@@ -20,6 +20,8 @@ std::string fromQString(const QString& text, int* replaced = nullptr);
 // with '&' and writes a literal one as "&&". toLabel and fromLabel translate both
 // ways, so that a text read back is the text that was set.
 QString toLabel(std::string_view bytes);
+// A control text without an access key: only the ampersands are doubled.
+QString toPlainLabel(std::string_view bytes);
 std::string fromLabel(const QString& label);
 
 // The access key of a control text: the character after its first '~', upper
