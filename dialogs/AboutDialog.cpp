@@ -48,7 +48,7 @@ public:
         const int lineHeight = g.fontHeight();
         // Lines at fixed rows from the bottom: version, description; the running time
         // at the very bottom in the shadow colour.
-        const int rows[] = {8, 3, 0};
+        const int rows[] = {8, 7, 0};
         for (std::size_t i = 0; i < text.size() && i < std::size(rows); ++i) {
             g.setForeground(i + 1 == text.size() ? Palette::buttonShadow() : 0x000000);
             g.drawTextOver(10, 5 + rows[i] * lineHeight + g.descent(), text[i]);

@@ -125,6 +125,8 @@ void Dialog::fitToFont(int fontHeight, int charWidth)
 {
     if (fontHeight <= 0 || charWidth <= 0 || (fontHeight == kDesignFontHeight && charWidth == kDesignCharWidth))
         return;
+    // The designed size stops being the smallest one.
+    outerHandle()->setMinimumSize(0, 0);
     setSize(scaled(width(), charWidth, kDesignCharWidth), scaled(height(), fontHeight, kDesignFontHeight));
     recordGeometry();
     keepMinimumSize();
