@@ -51,6 +51,8 @@ Window* topWindow(Window& window)
 
 }  // namespace
 
+std::optional<WindowProcedure::HandledKey> WindowProcedure::handledKey_;
+
 WindowProcedure::WindowProcedure(Window& window, QWidget* outer, QWidget* client)
     : window_(window), outer_(outer), client_(client)
 {
@@ -203,8 +205,7 @@ bool WindowProcedure::dispatch(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return keyPress(watched, static_cast<QKeyEvent&>(*event));
     case QEvent::KeyRelease:
-        if (watched == client_)
-            handledKey_.reset();
+        handledKey_.reset();
         return false;
     case QEvent::InputMethod:
         return inputMethod(watched, static_cast<QInputMethodEvent&>(*event));
@@ -299,7 +300,6 @@ void WindowProcedure::focus(QFocusEvent& event)
     // Opening a menu or a tooltip does not move the focus away from the window.
     if (event.reason() == Qt::PopupFocusReason)
         return;
-    handledKey_.reset();
     const bool gained = event.gotFocus();
     // A list box reports the focus through its own events.
     if (gained && window_.kind() == WindowKind::kListBox)
@@ -325,7 +325,7 @@ bool WindowProcedure::shortcutOverride(QObject* watched, QKeyEvent& event)
     // Qt asks before it lets a shortcut (a menu's access key, say) take the key: the
     // window's own key handling comes first, as it would without shortcuts.
     const bool consumed = dispatchKey(event);
-    handledKey_ = HandledKey{event.key(), event.modifiers(), consumed};
+    handledKey_ = HandledKey{event.key(), event.modifiers(), event.timestamp(), consumed};
     if (!consumed)
         return false;
     event.accept();
@@ -342,7 +342,8 @@ bool WindowProcedure::keyPress(QObject* watched, QKeyEvent& event)
         return own;
     }
     bool consumed = false;
-    if (handledKey_ && handledKey_->key == event.key() && handledKey_->modifiers == event.modifiers()) {
+    if (handledKey_ && handledKey_->key == event.key() && handledKey_->modifiers == event.modifiers() &&
+        handledKey_->timestamp == event.timestamp()) {
         consumed = handledKey_->consumed;
         handledKey_.reset();
     } else {

@@ -9,6 +9,7 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/SComboBox.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
@@ -305,6 +306,25 @@ TEST(DialogTest, NotebookPagesPassTheFocusAndTheKeysOn)
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(pages, (std::vector<int>{1, 0, 1, 0}));
     EXPECT_FALSE(dialog.secondCheck->isChecked());
+}
+
+TEST(DialogTest, AKeyHandledWhenQtAskedAboutShortcutsActsOnceEvenWhenItMovedTheFocus)
+{
+    // The desktop asks about shortcuts first and then sends the key to whatever has
+    // the focus by then: turning the page moved the focus to the other page.
+    NotebookDialog dialog;
+    std::vector<int> pages;
+    runWith(dialog, [&] {
+        QWidget* before = focusIn(dialog);
+        // As the window system delivers it.
+        QTest::keyClick(dialog.outerHandle()->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        pages.push_back(dialog.notebook.currentIndex());
+        EXPECT_NE(focusIn(dialog), before);
+        QTest::keyClick(dialog.outerHandle()->windowHandle(), Qt::Key_PageUp, Qt::AltModifier);
+        pages.push_back(dialog.notebook.currentIndex());
+        dialog.endDialog(1);
+    });
+    EXPECT_EQ(pages, (std::vector<int>{1, 0}));
 }
 
 TEST(DialogTest, AModalDialogNestsAndBlocksItsOwner)
