@@ -182,17 +182,19 @@ void Dialog::addChild(AWindow* window)
     original_[window] = OrgPos{{window->getX(), window->getY(), window->width(), window->height()}, width(), height()};
 }
 
-void Dialog::sizeChanged(int oldWidth, int oldHeight)
+void Dialog::sizeChanged(int, int)
 {
+    // Every control is placed from the geometry it was recorded with, so that
+    // shrinking and growing again brings it back where it was.
     for (AWindow* child : children()) {
         auto* window = dynamic_cast<Window*>(child);
         const auto original = original_.find(child);
         if (window && window->included() && original != original_.end())
-            layoutChild(*window, original->second, oldWidth, oldHeight);
+            layoutChild(*window, original->second);
     }
 }
 
-void Dialog::layoutChild(Window& child, const OrgPos& original, int, int)
+void Dialog::layoutChild(Window& child, const OrgPos& original)
 {
     const Rect& o = original.geometry;
     const int fromWidth = original.dialogWidth;

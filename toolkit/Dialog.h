@@ -13,10 +13,11 @@ class Button;
 
 // Creation flags of dialogs (their style word).
 namespace DialogStyle {
-inline constexpr int kClientSize = 1;  // the size given is the client area's (always so here)
+// The size given is the client area's. Always so here: the window manager adds the
+// frame; kept for the dialogs that say so.
+inline constexpr int kClientSize = 1;
 inline constexpr int kModal = 128;     // setVisible(true) runs a loop and blocks the owner
 inline constexpr int kLooping = 8192;  // setVisible(true) runs a loop, the owner stays usable
-inline constexpr int kSingleWindow = 256;
 inline constexpr int kCentred = 512;   // centred over the owner
 }  // namespace DialogStyle
 
@@ -96,7 +97,7 @@ private:
         int dialogHeight = 0;
     };
 
-    void layoutChild(Window& child, const OrgPos& original, int oldWidth, int oldHeight);
+    void layoutChild(Window& child, const OrgPos& original);
     void giveInitialFocus();
     // The size the dialog may not be shrunk below: its size as designed (and fitted).
     void keepMinimumSize();
