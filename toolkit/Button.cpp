@@ -62,12 +62,12 @@ void Button::press()
 
 void Button::setText(std::string_view text)
 {
-    button().setText(toQString(text));
+    button().setText(toLabel(text));
 }
 
 std::string Button::text() const
 {
-    return fromQString(button().text());
+    return fromLabel(button().text());
 }
 
 CheckBox::CheckBox(AWindow* parent, std::string_view text, int style, int x, int y, int width, int height)

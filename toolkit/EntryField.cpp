@@ -5,10 +5,38 @@
 #include "toolkit/TextConversion.h"
 #include "toolkit/WindowRegistry.h"
 
+#include "platform/Cp1252.h"
+
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace zav {
+
+namespace {
+
+// Refuses, as they are typed or pasted, characters the editor's encoding cannot
+// hold (they would come back as '?'), and with the digits style anything but
+// digits: nothing typed is lost unseen.
+class EncodingValidator : public QValidator {
+public:
+    EncodingValidator(bool digitsOnly, QObject* parent) : QValidator(parent), digitsOnly_(digitsOnly) {}
+
+    State validate(QString& input, int&) const override
+    {
+        for (const char32_t codePoint : input.toUcs4()) {
+            if (!platform::unicodeToCp1252(codePoint))
+                return Invalid;
+            if (digitsOnly_ && (codePoint < U'0' || codePoint > U'9'))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool digitsOnly_;
+};
+
+}  // namespace
 
 // The native edit field inside an EntryField.
 class EntryField::Edit : public Window {
@@ -30,8 +58,7 @@ private:
         edit->setMaxLength(kDefaultLimit);
         // The platform's own sunken frame is the field's border.
         edit->setFrame((style & EntryFieldStyle::kBorder) != 0);
-        if (style & EntryFieldStyle::kDigits)
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(new EncodingValidator((style & EntryFieldStyle::kDigits) != 0, edit));
         return edit;
     }
 };

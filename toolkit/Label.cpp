@@ -26,9 +26,14 @@ protected:
     }
 };
 
+QString labelText(std::string_view text, int style)
+{
+    return (style & LabelStyle::kNoAccessKey) ? toPlainLabel(text) : toLabel(text);
+}
+
 QLabel* makeLabel(std::string_view text, int style, QWidget* parent)
 {
-    auto* label = new MnemonicLabel(toLabel(text), parent);
+    auto* label = new MnemonicLabel(labelText(text, style), parent);
     Qt::Alignment alignment = Qt::AlignLeft;
     if (style & LabelStyle::kCentred)
         alignment = Qt::AlignHCenter;
@@ -56,12 +61,12 @@ Label::Label(AWindow* parent, std::string_view text, int style, int x, int y, in
 
 void Label::setText(std::string_view text)
 {
-    static_cast<QLabel*>(outerHandle())->setText(toQString(text));
+    static_cast<QLabel*>(outerHandle())->setText(labelText(text, style()));
 }
 
 std::string Label::text() const
 {
-    return fromQString(static_cast<QLabel*>(outerHandle())->text());
+    return fromLabel(static_cast<QLabel*>(outerHandle())->text());
 }
 
 GroupBox::GroupBox(AWindow* parent, std::string_view text, int style, int x, int y, int width, int height)
@@ -74,12 +79,12 @@ GroupBox::GroupBox(AWindow* parent, std::string_view text, int style, int x, int
 
 void GroupBox::setText(std::string_view text)
 {
-    static_cast<QGroupBox*>(outerHandle())->setTitle(toQString(text));
+    static_cast<QGroupBox*>(outerHandle())->setTitle(toLabel(text));
 }
 
 std::string GroupBox::text() const
 {
-    return fromQString(static_cast<QGroupBox*>(outerHandle())->title());
+    return fromLabel(static_cast<QGroupBox*>(outerHandle())->title());
 }
 
 }  // namespace zav

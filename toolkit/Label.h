@@ -7,10 +7,12 @@ namespace zav {
 namespace LabelStyle {
 inline constexpr int kCentred = 16384;
 inline constexpr int kRight = 32768;
+inline constexpr int kNoAccessKey = 0x40000;  // the text as it stands: a '~' is a tilde
 }  // namespace LabelStyle
 
 // A line (or a few wrapped lines) of static text. A '~' marks the access key of the
-// control that follows the label in its dialog. Mouse events pass through it.
+// control that follows the label in its dialog (unless the label shows text as it
+// stands: LabelStyle::kNoAccessKey). Mouse events pass through it.
 class Label : public Window {
 public:
     Label(AWindow* parent, std::string_view text, int style, int x, int y, int width, int height);

@@ -1,6 +1,7 @@
 #include "toolkit/Notebook.h"
 
 #include "state/StringTable.h"
+#include "toolkit/FocusOrder.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/Palette.h"
 #include "toolkit/TextConversion.h"
@@ -23,6 +24,14 @@ namespace {
 QRect deviceRect(const Rect& rect, int height)
 {
     return {rect.x, height - rect.y - rect.height, rect.width, rect.height};
+}
+
+// The horizontal ellipsis in the editor's encoding.
+constexpr std::string_view kEllipsis = "\x85";
+
+int toColour(const QColor& colour)
+{
+    return static_cast<int>(colour.rgb() & 0xFFFFFF);
 }
 
 }  // namespace
@@ -56,10 +65,25 @@ void Notebook::measureTab(Tab& tab)
     const int limit = labelLimit();
     const std::string_view label = tab.label;
     tab.firstShown = 0;
-    while (tab.firstShown < label.size() && metrics.textWidth(label.substr(tab.firstShown)) > limit)
-        ++tab.firstShown;
-    tab.width = metrics.textWidth(label.substr(tab.firstShown)) + kTabPadding;
+    if (metrics.textWidth(label) > limit) {
+        tab.firstShown = 1;
+        while (tab.firstShown < label.size() &&
+               metrics.textWidth(std::string(kEllipsis).append(label.substr(tab.firstShown))) > limit)
+            ++tab.firstShown;
+    }
+    tab.width = metrics.textWidth(labelShown(tab)) + kTabPadding;
     metrics.selectDefaultFont();
+}
+
+std::string Notebook::labelShown(const Tab& tab)
+{
+    const std::string_view rest = std::string_view(tab.label).substr(tab.firstShown);
+    return tab.firstShown > 0 ? std::string(kEllipsis).append(rest) : std::string(rest);
+}
+
+std::string Notebook::shownLabel(int index) const
+{
+    return index >= 0 && index < count() ? labelShown(tabs_[static_cast<std::size_t>(index)]) : std::string();
 }
 
 void Notebook::measureTabs()
@@ -169,7 +193,7 @@ void Notebook::repaintStrip()
 
 void Notebook::addPage(Window& page, std::string_view label)
 {
-    tabs_.push_back(Tab{std::string(label), &page, Palette::textColour(), 0, 0});
+    tabs_.push_back(Tab{std::string(label), &page, kStyleColour, 0, 0});
     measureTab(tabs_.back());
     layoutPages();
     repaint();
@@ -209,7 +233,9 @@ void Notebook::select(int index, bool hidePrevious)
     current_ = index;
     Window& page = *tabs_[static_cast<std::size_t>(index)].page;
     page.show(true, false);
-    page.setFocus();
+    // The page's first control takes the focus; a page without any takes it itself.
+    if (!FocusOrder(page).focusFirst())
+        page.setFocus();
     scrollIntoView(index);
     repaintStrip();
     fireSelection(index);
@@ -244,6 +270,41 @@ void Notebook::setLabelColour(int index, int colour)
         return;
     tabs_[static_cast<std::size_t>(index)].colour = colour;
     repaintStrip();
+}
+
+bool Notebook::turnPageByKey(int modifiers, int key)
+{
+    constexpr int kCtrl = Modifier::kControl;
+    constexpr int kAlt = Modifier::kAlt;
+    constexpr int kShift = Modifier::kShift;
+    int step = 0;
+    if (key == KeyCode::kTab && modifiers == kCtrl)
+        step = 1;
+    else if (key == KeyCode::kTab && modifiers == (kCtrl | kShift))
+        step = -1;
+    else if (key == KeyCode::kPageDown && (modifiers == kCtrl || modifiers == kAlt))
+        step = 1;
+    else if (key == KeyCode::kPageUp && (modifiers == kCtrl || modifiers == kAlt))
+        step = -1;
+    if (step == 0 || count() < 2)
+        return false;
+    if (step > 0)
+        next();
+    else
+        previous();
+    return true;
+}
+
+Notebook* Notebook::enclosing(AWindow& window)
+{
+    for (AWindow* at = &window; at; at = at->parent()) {
+        if (at->kind() == WindowKind::kNotebook)
+            return dynamic_cast<Notebook*>(at);
+        // Not past the window's own top-level window (a dialog's owner has its own).
+        if (const auto* top = dynamic_cast<const Window*>(at); top && top->isTopLevel())
+            break;
+    }
+    return nullptr;
 }
 
 int Notebook::indexOf(const Window& page) const
@@ -313,9 +374,12 @@ void Notebook::paint(const Rect& area, Graphics& surface)
         surface.selectDefaultFont();
         if (selected)
             surface.selectBold();
-        surface.setForeground(tab.colour);
+        surface.setForeground(tab.colour == kStyleColour ? toColour(widget->palette().color(QPalette::WindowText))
+                                                         : tab.colour);
+        // Centred in the tab, in the font it is drawn in.
+        const std::string text = labelShown(tab);
         const int baseline = rect.y + (strip - surface.fontHeight()) / 2 + surface.descent() - 1;
-        surface.drawTextOver(rect.x + kTabPadding / 2, baseline, std::string_view(tab.label).substr(tab.firstShown));
+        surface.drawTextOver(rect.x + (rect.width - surface.textWidth(text)) / 2, baseline, text);
     };
     // Right to left, so that each tab lies over its right neighbour; the current
     // tab over all.
@@ -408,6 +472,16 @@ EventResult Notebook::mouseEvent(const MouseEvent& event)
         repaintStrip();
         if (closeBoxRect().contains(event.position) && current_ >= 0)
             fireButton(this, current_);
+        return EventResult::consumed;
+    case MouseEventType::kWheel:
+        // The pages below take the wheel themselves: what reaches the notebook came
+        // over its strip. Turning away from the user goes back.
+        if (strip == 0 || event.position.y == 0)
+            return EventResult::notConsumed;
+        if (event.position.y > 0)
+            previous();
+        else
+            next();
         return EventResult::consumed;
     case MouseEventType::kClick:
         if (event.button != MouseButton::kRight)

@@ -14,10 +14,12 @@ inline constexpr int kCloseBox = 1;  // a box at the right end of the strip clos
 
 // Pages with a strip of tabs along the top, drawn by the toolkit in the desktop's
 // style. The strip shows only when there are two tabs or more; pages fill the rest.
-// When the tabs do not fit, the strip scrolls with arrows at its ends. Selecting a
-// tab tells the selection listeners (notebook, index). A right click lists every tab
-// (and, on a tab, offers to close it); closing a tab from there or with the close
-// box tells the button listeners the tab's index.
+// When the tabs do not fit, the strip scrolls with arrows at its ends; a label too
+// long for the strip loses its start to an ellipsis. Selecting a tab tells the
+// selection listeners (notebook, index) and gives the page's first control the
+// focus. The wheel over the strip and the keys of turnPageByKey turn the pages. A
+// right click lists every tab (and, on a tab, offers to close it); closing a tab
+// from there or with the close box tells the button listeners the tab's index.
 class Notebook : public Window, public AMouseListener, public AMenuListener {
 public:
     static constexpr int kTabPadding = 14;  // a tab is its label's width plus this
@@ -28,9 +30,11 @@ public:
     static constexpr int kTabListFirstId = 101;  // menu ids of the tab list: 101 + tab index
     static constexpr int kCloseTabId = 1001;
     static constexpr int kCloseTabString = 208;
+    // The label colour of a tab until one is set: the desktop style's tab text.
+    static constexpr int kStyleColour = -1;
 
-    // One tab: its label (the characters from firstShown on are shown), its page,
-    // the label's colour and the tab's width.
+    // One tab: its label (the characters from firstShown on are shown, after an
+    // ellipsis when that is not 0), its page, the label's colour and the tab's width.
     struct Tab {
         std::string label;
         Window* page = nullptr;
@@ -54,6 +58,15 @@ public:
     void setLabel(int index, std::string_view label);
     void setLabelColour(int index, int colour);
     int indexOf(const Window& page) const;
+    // Ctrl+Tab and Ctrl+PageDown or Alt+PageDown select the next tab, Ctrl+Shift+Tab
+    // and Ctrl+PageUp or Alt+PageUp the previous one; answers whether the key was one
+    // of them (and there was a tab to go to).
+    bool turnPageByKey(int modifiers, int key);
+    // The notebook a window is (or lies) in, the nearest one inside the same
+    // top-level window; nullptr when none.
+    static Notebook* enclosing(AWindow& window);
+    // The text a tab shows.
+    std::string shownLabel(int index) const;
 
     int count() const { return static_cast<int>(tabs_.size()); }
     int currentIndex() const { return current_; }
@@ -84,6 +97,7 @@ private:
     };
 
     bool hasCloseBox() const { return (style() & NotebookStyle::kCloseBox) != 0; }
+    static std::string labelShown(const Tab& tab);
     int labelLimit() const;
     void measureTab(Tab& tab);
     void measureTabs();

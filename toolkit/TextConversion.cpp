@@ -35,11 +35,55 @@ std::string fromQString(const QString& text, int* replaced)
 
 QString toLabel(std::string_view bytes)
 {
-    QString text = toQString(bytes);
-    const qsizetype tilde = text.indexOf(u'~');
-    if (tilde >= 0)
-        text[tilde] = u'&';
-    return text;
+    const QString text = toQString(bytes);
+    QString label;
+    label.reserve(text.size() + 1);
+    bool marked = false;
+    for (const QChar c : text) {
+        if (c == u'&') {
+            label.append(QStringLiteral("&&"));
+        } else if (c == u'~' && !marked) {
+            label.append(u'&');
+            marked = true;
+        } else {
+            label.append(c);
+        }
+    }
+    return label;
+}
+
+QString toPlainLabel(std::string_view bytes)
+{
+    QString label = toQString(bytes);
+    label.replace(u'&', QStringLiteral("&&"));
+    return label;
+}
+
+std::string fromLabel(const QString& label)
+{
+    QString text;
+    text.reserve(label.size());
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] != u'&') {
+            text.append(label[i]);
+        } else if (i + 1 < label.size() && label[i + 1] == u'&') {
+            text.append(u'&');
+            ++i;
+        } else {
+            text.append(u'~');
+        }
+    }
+    return fromQString(text);
+}
+
+std::optional<char> accessKeyOf(std::string_view text)
+{
+    const std::size_t tilde = text.find('~');
+    if (tilde == std::string_view::npos || tilde + 1 >= text.size())
+        return std::nullopt;
+    const QString key = toQString(text.substr(tilde + 1, 1)).toUpper();
+    const std::string upper = fromQString(key);
+    return upper.size() == 1 ? std::optional<char>(upper[0]) : std::optional<char>(text[tilde + 1]);
 }
 
 }  // namespace zav

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,17 @@ namespace zav {
 QString toQString(std::string_view bytes);
 std::string fromQString(const QString& text, int* replaced = nullptr);
 
-// A label text for Qt: the first '~' becomes the access-key marker '&'.
+// Control texts (buttons, labels, group boxes): in the editor the first '~' marks
+// the access key and '&' is an ampersand like any other; Qt marks the access key
+// with '&' and writes a literal one as "&&". toLabel and fromLabel translate both
+// ways, so that a text read back is the text that was set.
 QString toLabel(std::string_view bytes);
+// A control text without an access key: only the ampersands are doubled.
+QString toPlainLabel(std::string_view bytes);
+std::string fromLabel(const QString& label);
+
+// The access key of a control text: the character after its first '~', upper
+// case; nothing when the text has none.
+std::optional<char> accessKeyOf(std::string_view text);
 
 }  // namespace zav

@@ -67,7 +67,17 @@ Window::Window(AWindow* parent, std::string_view title, int style, int x, int y,
       keyFlags_(keyFlagsOf(style))
 {
     requireToolkit();
-    create(parent, title, x, y, width, height);
+    create(parent, title, x, y, width, height, false);
+}
+
+Window::Window(DialogTag, AWindow* owner, std::string_view title, int style, int x, int y, int width, int height)
+    : AWindow(parentOrDesktop(owner), WindowKind::kPlain),
+      serial_(WindowRegistry::newSerial()),
+      style_(style),
+      keyFlags_(keyFlagsOf(style))
+{
+    requireToolkit();
+    create(owner, title, x, y, width, height, true);
 }
 
 Window::Window(AWindow* parent, QWidget* control, int kind, int style, int x, int y, int width, int height)
@@ -105,21 +115,24 @@ Window::Window(FrameTag, AWindow* parent, std::string_view title, int x, int y, 
     WindowRegistry::add(*this);
 }
 
-void Window::create(AWindow* parent, std::string_view title, int x, int y, int width, int height)
+void Window::create(AWindow* parent, std::string_view title, int x, int y, int width, int height, bool dialog)
 {
     id_ = nextWindowId();
     auto* parentWindow = dynamic_cast<Window*>(parent);
-    const bool topLevel = !parentWindow || (style_ & WindowStyle::kPopup);
+    const bool topLevel = dialog || !parentWindow || (style_ & WindowStyle::kPopup);
     QWidget* widget = nullptr;
     if (topLevel) {
         QWidget* owner = parentWindow && parentWindow->outerHandle() ? parentWindow->outerHandle()->window() : nullptr;
-        const Qt::WindowFlags flags =
-            (style_ & WindowStyle::kPopup) ? Qt::Window | Qt::FramelessWindowHint : Qt::WindowFlags(Qt::Window);
+        Qt::WindowFlags flags = Qt::Window;
+        if (dialog)
+            flags = Qt::Dialog;
+        else if (style_ & WindowStyle::kPopup)
+            flags = Qt::Window | Qt::FramelessWindowHint;
         widget = new QWidget(owner, flags);
     } else {
         widget = new QWidget(parentWindow->clientHandle());
     }
-    widget->setWindowTitle(toLabel(title));
+    widget->setWindowTitle(toQString(title));
     prepareOwnWidget(*widget, style_);
     attach(widget, widget, x, y, width, height);
     widget->setVisible(false);
@@ -516,8 +529,20 @@ Point Window::mapPoint(Point point, const AWindow& other) const
 
 Window* Window::enclosingDialog() const
 {
+    // A dialog, or the dialog that holds the notebook a page belongs to.
     const auto dialogOf = [](AWindow* window) -> Window* {
-        return window && window->kind() == WindowKind::kDialog ? dynamic_cast<Window*>(window) : nullptr;
+        while (window) {
+            if (window->kind() == WindowKind::kDialog)
+                return dynamic_cast<Window*>(window);
+            AWindow* parent = window->parent();
+            if (window->kind() == WindowKind::kNotebook)
+                window = parent;
+            else if (parent && parent->kind() == WindowKind::kNotebook)
+                window = parent->parent();
+            else
+                return nullptr;
+        }
+        return nullptr;
     };
     AWindow* parent = this->parent();
     if (Window* dialog = dialogOf(parent))

@@ -60,8 +60,8 @@ inline constexpr int kHand = 5;
 class Window : public AWindow {
 public:
     // An own window. With the desktop (or no parent), or with WindowStyle::kPopup, it
-    // is a top-level window; otherwise a child in the parent's client area. A '~' in
-    // the title marks the access key. Windows start hidden.
+    // is a top-level window; otherwise a child in the parent's client area. The title
+    // is shown as it stands. Windows start hidden.
     Window(AWindow* parent, std::string_view title, int style, int x, int y, int width, int height);
     ~Window() override;
 
@@ -134,7 +134,8 @@ public:
     // (left when negative), over the full height.
     virtual void scrollHorizontally(int distance, int fromX, int toX);
 
-    // The window title or control text (no '~' conversion).
+    // The window title or control text. Controls with an access key (buttons,
+    // labels, group boxes) take and give it with its '~' marker.
     virtual void setText(std::string_view text);
     virtual std::string text() const;
 
@@ -158,8 +159,9 @@ public:
 
     // Keyboard navigation of dialogs. The enclosing dialog of a window is its parent
     // when that is a dialog; with key flag 4 also the grandparent, and when the
-    // grandparent has flag 4 too, its parent. Keys reach it before the window's key
-    // listeners; dialogs override these (a consumed key goes no further).
+    // grandparent has flag 4 too, its parent. A notebook page (and the notebook)
+    // counts as part of the window that holds the notebook. Keys reach it before the window's key listeners; dialogs override these
+    // (a consumed key goes no further).
     Window* enclosingDialog() const;
     virtual bool navigationKeyDown(Window& source, int modifiers, int key);
     virtual bool navigationCharacter(Window& source, int modifiers, int character);
@@ -170,6 +172,10 @@ protected:
     // A native control: the subclass made the widget with nativeParent(parent) as
     // its Qt parent; the window takes it over.
     Window(AWindow* parent, QWidget* control, int kind, int style, int x, int y, int width, int height);
+
+    // A dialog: a top-level window over its owner's window.
+    struct DialogTag {};
+    Window(DialogTag, AWindow* owner, std::string_view title, int style, int x, int y, int width, int height);
 
     // A frame window: a top-level window whose client area is a separate widget.
     struct FrameTag {};
@@ -196,7 +202,7 @@ protected:
 private:
     friend class WindowProcedure;
 
-    void create(AWindow* parent, std::string_view title, int x, int y, int width, int height);
+    void create(AWindow* parent, std::string_view title, int x, int y, int width, int height, bool dialog);
     // Hands the widgets to a new window procedure and places the window.
     void attach(QWidget* outer, QWidget* client, int x, int y, int width, int height);
 

@@ -1,6 +1,9 @@
 #include "toolkit/WindowProcedure.h"
 
+#include "toolkit/AccessKeys.h"
 #include "toolkit/Caret.h"
+#include "toolkit/FocusOrder.h"
+#include "toolkit/Notebook.h"
 #include "toolkit/Palette.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/Window.h"
@@ -33,7 +36,22 @@ bool isArrow(int key)
     return key == KeyCode::kUp || key == KeyCode::kDown || key == KeyCode::kLeft || key == KeyCode::kRight;
 }
 
+// The top-level window a window sits in.
+Window* topWindow(Window& window)
+{
+    Window* top = &window;
+    while (!top->isTopLevel()) {
+        auto* parent = dynamic_cast<Window*>(top->parent());
+        if (!parent)
+            break;
+        top = parent;
+    }
+    return top;
+}
+
 }  // namespace
+
+std::optional<WindowProcedure::HandledKey> WindowProcedure::handledKey_;
 
 WindowProcedure::WindowProcedure(Window& window, QWidget* outer, QWidget* client)
     : window_(window), outer_(outer), client_(client)
@@ -187,8 +205,7 @@ bool WindowProcedure::dispatch(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return keyPress(watched, static_cast<QKeyEvent&>(*event));
     case QEvent::KeyRelease:
-        if (watched == client_)
-            handledKey_.reset();
+        handledKey_.reset();
         return false;
     case QEvent::InputMethod:
         return inputMethod(watched, static_cast<QInputMethodEvent&>(*event));
@@ -283,7 +300,6 @@ void WindowProcedure::focus(QFocusEvent& event)
     // Opening a menu or a tooltip does not move the focus away from the window.
     if (event.reason() == Qt::PopupFocusReason)
         return;
-    handledKey_.reset();
     const bool gained = event.gotFocus();
     // A list box reports the focus through its own events.
     if (gained && window_.kind() == WindowKind::kListBox)
@@ -309,7 +325,7 @@ bool WindowProcedure::shortcutOverride(QObject* watched, QKeyEvent& event)
     // Qt asks before it lets a shortcut (a menu's access key, say) take the key: the
     // window's own key handling comes first, as it would without shortcuts.
     const bool consumed = dispatchKey(event);
-    handledKey_ = HandledKey{event.key(), event.modifiers(), consumed};
+    handledKey_ = HandledKey{event.key(), event.modifiers(), event.timestamp(), consumed};
     if (!consumed)
         return false;
     event.accept();
@@ -326,7 +342,8 @@ bool WindowProcedure::keyPress(QObject* watched, QKeyEvent& event)
         return own;
     }
     bool consumed = false;
-    if (handledKey_ && handledKey_->key == event.key() && handledKey_->modifiers == event.modifiers()) {
+    if (handledKey_ && handledKey_->key == event.key() && handledKey_->modifiers == event.modifiers() &&
+        handledKey_->timestamp == event.timestamp()) {
         consumed = handledKey_->consumed;
         handledKey_.reset();
     } else {
@@ -345,29 +362,45 @@ bool WindowProcedure::dispatchKey(const QKeyEvent& event)
     const TranslatedKey key = translateKey(event.key(), event.modifiers(), event.text());
     const int modifiers = modifierBits(event.modifiers());
     const bool combo = window.kind() == WindowKind::kComboBox;
+    const bool own = !window.isNativeControl();
+    // Keys typed on a dialog itself (one without controls) navigate it too.
+    Window* const dialog = window.kind() == WindowKind::kDialog ? &window : window.enclosingDialog();
     bool consumed = false;
 
     // Key down: the special keys (a combo box leaves Tab to the character stage).
     if (key.special && !(combo && key.special->key == KeyCode::kTab)) {
         const bool bypass = isArrow(key.special->key) && (window.keyFlags() & KeyFlag::kArrowsBypassNavigation);
-        Window* dialog = bypass ? nullptr : window.enclosingDialog();
-        if (dialog && dialog->navigationKeyDown(window, key.special->modifiers, key.special->key))
+        if (dialog && !bypass && dialog->navigationKeyDown(window, key.special->modifiers, key.special->key))
             return true;
         if (window.fireKey(&window, key.special->modifiers, key.special->key) == EventResult::consumed)
             consumed = true;
+        // Outside dialogs a notebook turns its pages by the keys its listeners left.
+        if (!consumed && !dialog) {
+            if (Notebook* notebook = Notebook::enclosing(window);
+                notebook && notebook->turnPageByKey(key.special->modifiers, key.special->key))
+                return true;
+        }
     }
 
     // Character.
     if (key.character) {
-        if (Window* dialog = window.enclosingDialog(); dialog && dialog->navigationCharacter(window, modifiers, *key.character))
+        if (dialog && dialog->navigationCharacter(window, modifiers, *key.character))
             return true;
-        if (*key.character == '\t' && !combo)
+        if (*key.character == '\t' && !combo) {
+            // Own windows have no Tab of their own: one that nobody took moves the
+            // focus through the controls of the window, as it would in a native one.
+            if (!consumed && own && !(modifiers & Modifier::kControl))
+                consumed = FocusOrder(*topWindow(window)).move((modifiers & Modifier::kShift) == 0);
             return consumed;
+        }
         auto* parent = dynamic_cast<Window*>(window.parent());
         if (!combo && parent && parent->kind() == WindowKind::kDialog && parent->accessKey(window, modifiers, *key.character))
             return true;
         if (window.fireKey(&window, key.characterStroke->modifiers, key.characterStroke->key) == EventResult::consumed)
             consumed = true;
+        // Outside dialogs, an access key nobody took still reaches its control.
+        if (!consumed && !dialog && (modifiers & Modifier::kAlt) && !(modifiers & Modifier::kControl))
+            consumed = triggerAccessKey(*topWindow(window), *key.character);
     }
     return consumed;
 }

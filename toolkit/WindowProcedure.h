@@ -85,13 +85,16 @@ private:
     std::chrono::steady_clock::time_point lastDoubleClick_{};
     int wheelRemainder_ = 0;
 
-    // A key already handled when Qt asked whether a shortcut may have it.
+    // A key already handled when Qt asked whether a shortcut may have it. Its press
+    // follows, sent to whichever widget has the focus by then (handling the key may
+    // have moved the focus), so it is one for the whole user-interface thread.
     struct HandledKey {
         int key;
         Qt::KeyboardModifiers modifiers;
+        quint64 timestamp;
         bool consumed;
     };
-    std::optional<HandledKey> handledKey_;
+    static std::optional<HandledKey> handledKey_;
 };
 
 // The drawing surface of a window's client area: drawing lands in the window's

@@ -32,6 +32,15 @@ void WindowRegistry::remove(const Window& window)
     alive.erase(&window);
 }
 
+Window* WindowRegistry::windowFor(const QWidget* widget)
+{
+    for (const auto& [window, serial] : alive) {
+        if (widget && (window->outerHandle() == widget || window->clientHandle() == widget))
+            return const_cast<Window*>(window);
+    }
+    return nullptr;
+}
+
 Window* WindowRegistry::find(Window* window, std::uint64_t serial)
 {
     const auto found = alive.find(window);

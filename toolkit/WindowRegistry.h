@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+class QWidget;
+
 namespace zav {
 
 class Window;
@@ -17,6 +19,9 @@ public:
     static void remove(const Window& window);
     // The window when it is still the one with this serial (user-interface thread).
     static Window* find(Window* window, std::uint64_t serial);
+    // The window whose outer or client widget this is, or nullptr (user-interface
+    // thread).
+    static Window* windowFor(const QWidget* widget);
 
     // Runs fn with the window on the user-interface thread: at once there; otherwise
     // sent (waited for) or posted. Skipped when the window is gone by then.

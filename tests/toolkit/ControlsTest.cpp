@@ -8,11 +8,13 @@
 #include "toolkit/ListBox.h"
 #include "toolkit/PopupWindow.h"
 #include "toolkit/SComboBox.h"
+#include "toolkit/TextConversion.h"
 #include "toolkit/Scrollbar.h"
 #include "toolkit/ValueSet.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,7 +55,8 @@ TEST_F(ControlsTest, ButtonsTellTheirListenersWhenClicked)
     button.addButtonListener(&recorder);
     EXPECT_EQ(button.kind(), WindowKind::kButton);
     EXPECT_TRUE(button.isDefault());
-    EXPECT_EQ(button.text(), "&OK");
+    EXPECT_EQ(button.text(), "~OK");
+    EXPECT_EQ(static_cast<QAbstractButton*>(button.outerHandle())->text(), QStringLiteral("&OK"));
 
     QTest::mouseClick(button.outerHandle(), Qt::LeftButton);
     button.press();
@@ -88,10 +91,11 @@ TEST_F(ControlsTest, CheckBoxesToggleAndRadioButtonsFormGroups)
 TEST_F(ControlsTest, LabelsAndGroupBoxes)
 {
     Label label(&window, "~Name", LabelStyle::kRight, 10, 10, 100, 20);
-    EXPECT_EQ(label.text(), "&Name");
+    EXPECT_EQ(label.text(), "~Name");
     EXPECT_TRUE(static_cast<QLabel*>(label.outerHandle())->alignment() & Qt::AlignRight);
     label.setText("a~b");
     EXPECT_EQ(label.text(), "a~b");
+    EXPECT_EQ(static_cast<QLabel*>(label.outerHandle())->text(), QStringLiteral("a&b"));
     EXPECT_FALSE(label.isVisible());  // controls start hidden...
 
     GroupBox box(&window, "Group", 0, 5, 5, 200, 100);
@@ -207,6 +211,91 @@ TEST_F(ControlsTest, EntryFieldsTakeTextInTheEditorsEncoding)
     // The edit part fills the field.
     field.setSize(200, 30);
     EXPECT_EQ(field.edit().outerHandle()->geometry(), QRect(0, 0, 200, 30));
+}
+
+TEST_F(ControlsTest, EntryFieldsRefuseWhatTheirTextCannotHold)
+{
+    struct Case {
+        const char* name;
+        int style;
+        QString typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"Windows-1252 letters", 0, QStringLiteral("caf\u00E9 \u20AC5"), "caf\xE9 \x80" "5"},
+        {"a character Windows-1252 lacks", 0, QStringLiteral("a\u4E2Db\u0416c"), "abc"},
+        {"digits only", EntryFieldStyle::kDigits, QStringLiteral("1a2-3"), "123"},
+    };
+    for (const Case& c : cases) {
+        EntryField field(&window, c.style, 10, 10, 300, 24);
+        field.show(true, false);
+        field.setFocus();
+        for (const QChar character : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(field.edit().clientHandle(), &press);
+        }
+        EXPECT_EQ(field.text(), c.kept) << c.name;
+        // Pasted text is checked the same way: all of it or nothing.
+        auto& edit = *static_cast<QLineEdit*>(field.edit().outerHandle());
+        edit.clear();
+        edit.insert(c.typed);
+        EXPECT_EQ(field.text(), c.kept == fromQString(c.typed) ? c.kept : "") << c.name << " (pasted)";
+    }
+}
+
+TEST(TextConversionTest, ControlTextsKeepTheirAccessKeyAndAmpersandsBothWays)
+{
+    struct Case {
+        std::string text;
+        QString label;
+        std::optional<char> key;
+    };
+    const Case cases[] = {
+        {"~Name:", QStringLiteral("&Name:"), 'N'},
+        {"Save ~as", QStringLiteral("Save &as"), 'A'},
+        {"R&D notes.txt", QStringLiteral("R&&D notes.txt"), std::nullopt},
+        {"~Tom && ~Jerry", QStringLiteral("&Tom &&&& ~Jerry"), 'T'},
+        {"ends with ~", QStringLiteral("ends with &"), std::nullopt},
+        {"caf~\xE9", QStringLiteral("caf&\u00C9").toLower().replace(QStringLiteral("caf&"), QStringLiteral("caf&")), '\xC9'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toLabel(c.text), c.label) << c.text;
+        EXPECT_EQ(fromLabel(toLabel(c.text)), c.text) << c.text;
+        EXPECT_EQ(accessKeyOf(c.text), c.key) << c.text;
+    }
+}
+
+TEST_F(ControlsTest, TextsSetLaterKeepTheirAccessKeyAndTitlesShowAsTheyStand)
+{
+    Button button(&window, "plain", 0, 10, 10, 80, 30);
+    button.setText("~Apply");
+    EXPECT_EQ(static_cast<QAbstractButton*>(button.outerHandle())->text(), QStringLiteral("&Apply"));
+    GroupBox box(&window, "", 0, 5, 5, 200, 100);
+    box.setText("~Options & more");
+    EXPECT_EQ(box.text(), "~Options & more");
+    Label name(&window, "", 0, 10, 10, 100, 20);
+    name.setText("Tom & Jerry.txt");
+    EXPECT_EQ(static_cast<QLabel*>(name.outerHandle())->text(), QStringLiteral("Tom && Jerry.txt"));
+
+    Window titled(nullptr, "~/notes & more.txt", 0, 0, 0, 100, 100);
+    EXPECT_EQ(titled.outerHandle()->windowTitle(), QStringLiteral("~/notes & more.txt"));
+}
+
+TEST_F(ControlsTest, ALabelsAccessKeyReachesTheFieldAfterItOutsideDialogs)
+{
+    Window page(&window, "", 0, 0, 0, 400, 300);
+    Label label(&page, "~Name:", 0, 10, 260, 80, 24);
+    EntryField field(&page, 0, 100, 260, 200, 24);
+    CheckBox check(&page, "~Wrap", 0, 10, 200, 100, 24);
+    Button button(&page, "Go", 0, 10, 10, 80, 30);
+    page.show(true, false);
+    page.showChildren();
+    button.setFocus();
+    QTest::keyClick(button.clientHandle(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field.edit().clientHandle());
+    QTest::keyClick(field.edit().clientHandle(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(check.isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), check.clientHandle());
 }
 
 TEST_F(ControlsTest, KeysTypedIntoAnEntryFieldReachItsListenersFirst)

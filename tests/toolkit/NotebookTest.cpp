@@ -1,11 +1,13 @@
 #include "state/StringTable.h"
 #include "tests/toolkit/Recorders.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
+#include "toolkit/Button.h"
 #include "toolkit/Notebook.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -131,8 +133,132 @@ TEST_F(NotebookTest, ALabelTooLongForTheStripLosesItsStart)
     const Notebook::Tab& tab = notebook.tab(1);
     EXPECT_GT(tab.firstShown, 0u);
     EXPECT_LE(tab.width - Notebook::kTabPadding, 400 - 2 * Notebook::kArrowWidth - 24);
+    // The label shows its end after an ellipsis.
+    const std::string shown = notebook.shownLabel(1);
+    EXPECT_EQ(shown.front(), '\x85');
+    EXPECT_EQ(shown.substr(1), label.substr(tab.firstShown));
     notebook.setSize(2000, 300);
     EXPECT_EQ(notebook.tab(1).firstShown, 0u);
+}
+
+// A page holding two buttons.
+struct ButtonPage {
+    ButtonPage(Window& page) : first(&page, "first", 0, 10, 10, 80, 30), second(&page, "second", 0, 100, 10, 80, 30)
+    {
+        page.showChildren();
+    }
+    Button first;
+    Button second;
+};
+
+TEST_F(NotebookTest, KeysTheControlsLeaveAndTheWheelOverTheStripTurnThePages)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.outerHandle()));
+    std::vector<std::unique_ptr<ButtonPage>> buttons;
+    for (const char* label : {"one", "two", "three"})
+        buttons.push_back(std::make_unique<ButtonPage>(addPage(label)));
+    notebook.select(0);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageDown, Qt::AltModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::Key_PageUp, Qt::AltModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget* focus = window.outerHandle()->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(notebook.currentIndex(), c.expected) << c.key << " " << c.modifiers;
+    }
+
+    // A key the control's listeners take stays with the control.
+    test::KeyRecorder keeper;
+    buttons[0]->first.addKeyListener(&keeper);
+    QTest::keyClick(buttons[0]->first.clientHandle(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(notebook.currentIndex(), 0);
+
+    const auto wheel = [&](int delta) {
+        const QPoint at(pointOnTab(0).x, notebook.stripHeight() / 2);
+        QWheelEvent event(at, notebook.clientHandle()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(notebook.clientHandle(), &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(notebook.currentIndex(), 1);
+    wheel(120);
+    EXPECT_EQ(notebook.currentIndex(), 0);
+}
+
+TEST_F(NotebookTest, ASelectedPageGivesItsFirstControlTheFocusAndTabMovesOn)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.outerHandle()));
+    Window& first = addPage("one");
+    Window& second = addPage("two");
+    ButtonPage firstButtons(first);
+    ButtonPage secondButtons(second);
+    click(pointOnTab(0));
+    EXPECT_EQ(QApplication::focusWidget(), firstButtons.first.clientHandle());
+    click(pointOnTab(1));
+    EXPECT_EQ(QApplication::focusWidget(), secondButtons.first.clientHandle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), secondButtons.second.clientHandle());
+
+    // A page of its own drawing, with the focus, passes Tab on as well.
+    Window& drawn = addPage("drawn");
+    ButtonPage drawnButtons(drawn);
+    drawn.setFocus();
+    QTest::keyClick(drawn.clientHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), drawnButtons.first.clientHandle());
+}
+
+TEST_F(NotebookTest, LabelsAreCentredInTheirTabsInTheStylesTextColour)
+{
+    addPage("first page");
+    addPage("W");
+    notebook.select(0);
+    pump(50);
+    const QImage image = test::grab(notebook);
+    const int textColour =
+        static_cast<int>(notebook.clientHandle()->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF);
+    for (int index = 0; index < 2; ++index) {
+        // The columns of the tab in which the label's colour shows.
+        int left = -1;
+        int right = -1;
+        const int tabY = notebook.height() - notebook.stripHeight() / 2;
+        const Point inside = pointOnTab(index);
+        int tabLeft = inside.x;
+        while (tabLeft > 0 && notebook.tabAt({tabLeft - 1, tabY}) == index)
+            --tabLeft;
+        int tabRight = inside.x;
+        while (notebook.tabAt({tabRight + 1, tabY}) == index)
+            ++tabRight;
+        // The current tab lies over the overlap of its neighbour.
+        if (index > notebook.currentIndex())
+            tabLeft -= Notebook::kOverlap;
+        else if (index < notebook.currentIndex())
+            tabRight += Notebook::kOverlap;
+        for (int x = tabLeft + 3; x <= tabRight - 3; ++x) {
+            for (int y = notebook.height() - notebook.stripHeight() + 3; y < notebook.height() - 3; ++y) {
+                if (test::pixelAt(image, x, y) == textColour) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+            }
+        }
+        ASSERT_GE(left, 0) << "tab " << index << " shows no text in the style's colour";
+        const int before = left - tabLeft;
+        const int after = tabRight - right;
+        EXPECT_LE(std::abs(before - after), 3) << "tab " << index << ": " << before << " before, " << after << " after";
+    }
 }
 
 TEST_F(NotebookTest, TabsThatDoNotFitScrollWithArrows)
