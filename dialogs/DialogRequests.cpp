@@ -1,6 +1,6 @@
 #include "dialogs/DialogRequests.h"
 
-#include "app/Directories.h"
+#include "platform/Directories.h"
 #include "base/UserInterface.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/QueryLineDialog.h"
@@ -46,7 +46,7 @@ std::optional<std::string> requestFolder(AWindow* owner, std::string_view title,
     return onUserInterfaceThread([&] { return FileDialogs::chooseFolder(owner, title, start); });
 }
 
-int requestReplaceAnswer(AWindow* owner, const ReplaceQuestion& question)
+int requestReplaceAnswer(AWindow* owner, const QueryReplaceDialog::Question& question)
 {
     return onUserInterfaceThread([&] { return QueryReplaceDialog::ask(owner, question); });
 }

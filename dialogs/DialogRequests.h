@@ -27,6 +27,6 @@ std::optional<FileChoice> requestOpenFile(AWindow* owner, const FileRequest& req
 std::optional<FileChoice> requestSaveFile(AWindow* owner, const FileRequest& request);
 std::optional<std::string> requestFolder(AWindow* owner, std::string_view title, std::string_view start);
 // One of ReplaceAnswer.
-int requestReplaceAnswer(AWindow* owner, const ReplaceQuestion& question);
+int requestReplaceAnswer(AWindow* owner, const QueryReplaceDialog::Question& question);
 
 }  // namespace zav

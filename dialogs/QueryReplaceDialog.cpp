@@ -13,7 +13,7 @@ constexpr int kReplaceWithString = 107;
 constexpr int kReplaceString = 108;
 constexpr int kSkipString = 109;
 constexpr int kReplaceAllString = 110;
-constexpr int kReplaceAllFilesString = 111;
+constexpr int kReplaceInAllFilesString = 111;
 constexpr int kSkipFileString = 112;
 constexpr int kCancelString = 9;
 
@@ -42,7 +42,7 @@ int buttonX(int column)
 
 }  // namespace
 
-QueryReplaceDialog::QueryReplaceDialog(AWindow* owner, const ReplaceQuestion& question)
+QueryReplaceDialog::QueryReplaceDialog(AWindow* owner, const Question& question)
     : Dialog(owner, lookupString(kTitleString), DialogStyle::kClientSize | DialogStyle::kModal | DialogStyle::kCentred, 0,
              0, kWidth, heightOf(question.multiFile)),
       foundLabel_(this, lookupString(kFoundString), 0, kMargin, rowY(question.multiFile, 0), kWidth - 2 * kMargin,
@@ -61,7 +61,7 @@ QueryReplaceDialog::QueryReplaceDialog(AWindow* owner, const ReplaceQuestion& qu
     addButton(kSkipString, ReplaceAnswer::kSkip, 0, buttonX(1), firstRow, kButtonWidth);
     addButton(kReplaceAllString, ReplaceAnswer::kReplaceAll, 0, buttonX(2), firstRow, kButtonWidth);
     if (question.multiFile) {
-        addButton(kReplaceAllFilesString, ReplaceAnswer::kReplaceAllFiles, 0, buttonX(0), kMargin,
+        addButton(kReplaceInAllFilesString, ReplaceAnswer::kReplaceInAllFiles, 0, buttonX(0), kMargin,
                   2 * kButtonWidth + kButtonGap);
         addButton(kSkipFileString, ReplaceAnswer::kSkipFile, 0, buttonX(2), kMargin, kButtonWidth);
     }
@@ -129,7 +129,7 @@ void QueryReplaceDialog::buttonEvent(const ButtonEvent& event)
     }
 }
 
-int QueryReplaceDialog::ask(AWindow* owner, const ReplaceQuestion& question)
+int QueryReplaceDialog::ask(AWindow* owner, const Question& question)
 {
     QueryReplaceDialog dialog(owner, question);
     return dialog.run();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/UserInterface.h"
 #include "toolkit/Button.h"
 #include "toolkit/Dialog.h"
 #include "toolkit/Label.h"
@@ -11,32 +12,22 @@
 
 namespace zav {
 
-// The answers to the question a replace asks at each match.
-namespace ReplaceAnswer {
-inline constexpr int kCancel = 0;
-inline constexpr int kReplace = 1;
-inline constexpr int kReplaceAll = 2;       // this one and the rest without asking
-inline constexpr int kReplaceAllFiles = 3;  // multi-file: in every file without asking
-inline constexpr int kSkip = 4;
-inline constexpr int kSkipFile = 5;         // multi-file: nothing more in this file
-}  // namespace ReplaceAnswer
-
-// What the replace asks about: the text found and what would replace it (the
-// editor's bytes), whether the replace runs over many files, and where the match's
-// line is on the screen (bottom-up), so that the question does not cover it.
-struct ReplaceQuestion {
-    std::string found;
-    std::string replacement;
-    bool multiFile = false;
-    std::optional<Rect> matchLine;
-};
-
 // "Confirm Replace": the found text and its replacement, and a button for each
 // answer (Replace is the default). Escape or closing cancels. It stands 10 pixels
 // above the match's line, or below it when there is no room above; the geometry
 // is remembered apart for the single- and the multi-file form.
 class QueryReplaceDialog : public Dialog, private AButtonListener {
 public:
+    // What the replace asks about: the text found and what would replace it (the
+    // editor's bytes), whether the replace runs over many files, and where the match's
+    // line is on the screen (bottom-up), so that the question does not cover it.
+    struct Question {
+        std::string found;
+        std::string replacement;
+        bool multiFile = false;
+        std::optional<Rect> matchLine;
+    };
+
     static constexpr int kWidth = 500;
     static constexpr int kSingleHeight = 150;
     static constexpr int kMultiHeight = 200;
@@ -44,7 +35,7 @@ public:
     // Texts longer than this are shown cut, with an ellipsis.
     static constexpr std::size_t kShownLength = 200;
 
-    QueryReplaceDialog(AWindow* owner, const ReplaceQuestion& question);
+    QueryReplaceDialog(AWindow* owner, const Question& question);
     ~QueryReplaceDialog() override;
 
     // The geometry key: " QueryReplaceDialog" with 'S' or 'M' for its first character.
@@ -58,7 +49,7 @@ public:
     Button* buttonFor(int answer) const;
 
     // Asks and answers one of ReplaceAnswer. User-interface thread.
-    static int ask(AWindow* owner, const ReplaceQuestion& question);
+    static int ask(AWindow* owner, const Question& question);
 
 private:
     struct Choice {

@@ -40,7 +40,7 @@ TEST(QueryReplaceDialogTest, EveryAnswerReachesTheReplaceThatAsked)
         {"multi-file replace", true, Press::button, ReplaceAnswer::kReplace},
         {"multi-file skip", true, Press::button, ReplaceAnswer::kSkip},
         {"multi-file replace all", true, Press::button, ReplaceAnswer::kReplaceAll},
-        {"replace in all files", true, Press::button, ReplaceAnswer::kReplaceAllFiles},
+        {"replace in all files", true, Press::button, ReplaceAnswer::kReplaceInAllFiles},
         {"skip file", true, Press::button, ReplaceAnswer::kSkipFile},
         {"multi-file cancel", true, Press::button, ReplaceAnswer::kCancel},
         {"multi-file Escape", true, Press::escape, ReplaceAnswer::kCancel},
@@ -70,7 +70,7 @@ TEST(QueryReplaceDialogTest, EveryAnswerReachesTheReplaceThatAsked)
 TEST(QueryReplaceDialogTest, TheSingleFileFormHasNoFileButtons)
 {
     QueryReplaceDialog single(nullptr, {"a", "b", false, std::nullopt});
-    EXPECT_EQ(single.buttonFor(ReplaceAnswer::kReplaceAllFiles), nullptr);
+    EXPECT_EQ(single.buttonFor(ReplaceAnswer::kReplaceInAllFiles), nullptr);
     EXPECT_EQ(single.buttonFor(ReplaceAnswer::kSkipFile), nullptr);
     EXPECT_TRUE(single.buttonFor(ReplaceAnswer::kReplace)->isDefault());
     QueryReplaceDialog multi(nullptr, {"a", "b", true, std::nullopt});
