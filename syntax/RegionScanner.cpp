@@ -43,7 +43,14 @@ Position RegionScanner::scan(Position p, bool openerOnly)
             if (!syntax_.mayStartToken(first)) {
                 // On to the next byte that may begin something, or (for a rescan)
                 // end a line, so that the line start after it is looked at.
-                p = first == '\n' ? p + 1 : text_.findAny(p + 1, skipStops_);
+                // Line starts inside a comment of the old text cannot end a
+                // rescan, so until its end only the bytes that begin something count.
+                if (first == '\n')
+                    p = p + 1;
+                else if (p + 1 < noStopBefore_)
+                    p = text_.findAny(p + 1, syntax_.tokenStarts(), noStopBefore_);
+                else
+                    p = text_.findAny(p + 1, skipStops_);
                 continue;
             }
             if (const SyntaxPair* pair = pairAt(p, first))
@@ -196,12 +203,15 @@ void RegionScanner::findCloser(Region& region)
 
 bool RegionScanner::stopAtLineStart(Position p)
 {
-    if (!syntax_.lineSafe() || p <= change_->endInNewText() || text_.at(p - 1) != '\n')
+    if (!syntax_.lineSafe() || p <= change_->endInNewText() || p < noStopBefore_ || text_.at(p - 1) != '\n')
         return false;
     const Position old = p - change_->shift();
     const RegionList& before = *change_->before;
     const std::size_t index = before.firstEndingAfter(old);
-    return index == before.count() || before.at(index).start >= old;
+    if (index == before.count() || before.at(index).start >= old)
+        return true;
+    noStopBefore_ = before.at(index).end() + change_->shift();
+    return false;
 }
 
 bool RegionScanner::stopAfterRegion(Position end) const

@@ -66,6 +66,9 @@ private:
     // The bytes a scan stops at when it skips ahead: those that may begin a pair,
     // a comment or a region, and for a rescan the line break.
     std::array<bool, 256> skipStops_;
+    // Where the old comment around the last line start looked at ends (in the
+    // new text): no line start before it can end the rescan.
+    Position noStopBefore_ = 0;
 };
 
 }  // namespace zav

@@ -53,21 +53,24 @@ public:
         return size_;
     }
 
-    // The first position at or after from whose byte is marked in stops, or size()
-    // when there is none.
-    Position findAny(Position from, const std::array<bool, 256>& stops)
+    // The first position at or after from and below limit (at most size())
+    // whose byte is marked in stops, or limit when there is none.
+    Position findAny(Position from, const std::array<bool, 256>& stops, Position limit)
     {
-        while (from < size_) {
+        limit = std::min(limit, size_);
+        while (from < limit) {
             at(from);
             const auto offset = static_cast<std::size_t>(from - start_);
-            for (std::size_t i = offset; i < piece_.size(); ++i) {
+            const auto count = std::min(piece_.size(), static_cast<std::size_t>(limit - start_));
+            for (std::size_t i = offset; i < count; ++i) {
                 if (stops[static_cast<unsigned char>(piece_[i])])
                     return start_ + static_cast<Position>(i);
             }
-            from = start_ + static_cast<Position>(piece_.size());
+            from = start_ + static_cast<Position>(count);
         }
-        return size_;
+        return limit;
     }
+    Position findAny(Position from, const std::array<bool, 256>& stops) { return findAny(from, stops, size_); }
 
     // The start of the line that holds p: the position after the last '\n' before
     // p, or 0.
