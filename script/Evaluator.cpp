@@ -141,9 +141,7 @@ void Evaluator::run(const ScriptNode* node)
                 run(element);
             return;
         case NodeKind::Variable:
-            // Nothing to copy: only an unknown name has an effect (its error).
-            if (!innermost().find(node->text()) && !globalVariables().find(node->text()))
-                reportRuntimeError(RuntimeMessage::kUnknownVariable, node->text());
+            runVariable(node->text());
             return;
         case NodeKind::If:
         case NodeKind::IfElse:
@@ -187,6 +185,21 @@ void Evaluator::run(const ScriptNode* node)
         evaluate(node);
         return;
     }
+}
+
+void Evaluator::runVariable(const std::string& name)
+{
+    // Nothing to copy: only an unknown name (its error) and a global still bound to
+    // its definition (which runs, as at every read) have an effect.
+    if (innermost().find(name))
+        return;
+    const std::shared_ptr<GlobalCell> cell = globalVariables().find(name);
+    if (!cell) {
+        reportRuntimeError(RuntimeMessage::kUnknownVariable, name);
+        return;
+    }
+    if (globalVariables().access(*cell, [](GlobalCell& c) { return !c.value && c.definition; }))
+        readGlobal(*cell, {});
 }
 
 void Evaluator::runIf(const ScriptNode& node)

@@ -80,6 +80,8 @@ private:
     bool haveRoom();
     VariableTable& innermost() { return *scopes_.back(); }
 
+    // A statement that only names a variable.
+    void runVariable(const std::string& name);
     void runIf(const ScriptNode& node);
     void runLoop(const ScriptNode& node);
     void runDoLoop(const ScriptNode& node);

@@ -236,7 +236,8 @@ TEST_F(EvaluatorTest, ReadsGlobalDefinitionsUntilAValueIsAssigned)
         "derived = base + 1;\n"
         "list = [1, 2];\n"
         "loop = loop + 1;\n"
-        "sneaky = (x = 5);\n");
+        "sneaky = (x = 5);\n"
+        "noisy = show(\"read\");\n");
     expectRuns({
         {"show(limit); show(derived); base = 10; show(derived);", {"20", "2", "11"}},
         {"limit = 5; show(limit); limit++; show(limit);", {"5", "6"}},
@@ -244,6 +245,9 @@ TEST_F(EvaluatorTest, ReadsGlobalDefinitionsUntilAValueIsAssigned)
         {"show(loop);", {}, "Nesting too deep!"},
         // Reading a global may run its definition, which here replaces x.
         {"x = 1; show(sneaky + x); show(x);", {"6", "5"}},
+        // A statement naming it reads it too.
+        {"noisy; noisy;", {"\"read\"", "\"read\""}},
+        {"noisy = 1; noisy;", {}},
     });
 }
 
