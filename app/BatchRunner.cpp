@@ -77,8 +77,10 @@ int runBatch(const Options& options)
     }
     const std::string userDirectory = Directories::userDirectory();
     setRunTimeDefaults(settings(), userDirectory);
-    windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
-    stateFile().load(userDirectory + std::string(kStateFileName));
+    if (!userDirectory.empty()) {
+        windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
+        stateFile().load(userDirectory + std::string(kStateFileName));
+    }
     enterBuiltinCommands();
 
     BatchScope scope;
