@@ -120,6 +120,8 @@ TEST_F(BatchRunTest, ReportsErrorsInItsStatus)
          "5\n6\n", "T: M\nQ: ?\n", 0},
         {{"--batch", "--load", "/nonexistent/m.z"},
          "Failed to open '/nonexistent/m.z'\nThe script could not be loaded\n", "", 1},
+        {{"--batch", "--load", "/dev/zero"},
+         "'/dev/zero' is too large for a script\nThe script could not be loaded\n", "", 1},
         {{"--batch"}, "", "", 0},
     };
     for (const Case& c : cases) {
