@@ -273,6 +273,14 @@ TEST_F(EvaluatorTest, ReportsRecursionTooDeepInsteadOfOverflowing)
     });
 }
 
+// ThreadSanitizer keeps so much of its own on each thread's stack that a thread of
+// the smallest size has too little room left for a single script call.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSmallStacksUsable = false;
+#else
+constexpr bool kSmallStacksUsable = true;
+#endif
+
 // Runs work on a thread with the smallest stack the editor gives its threads.
 class SmallStackThread : public Thread {
 public:
@@ -338,6 +346,8 @@ TEST_F(EvaluatorTest, EvaluatesLongOperatorChainsOnTheMainThread)
 
 TEST_F(EvaluatorTest, EvaluatesLongOperatorChainsOnASmallStack)
 {
+    if (!kSmallStacksUsable)
+        GTEST_SKIP() << "no room for script calls on a small stack under ThreadSanitizer";
     constexpr int kTerms = 5'000;
     for (const Chain& chain : chains()) {
         Run result;
