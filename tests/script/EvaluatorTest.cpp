@@ -106,6 +106,18 @@ TEST_F(EvaluatorTest, ReportsOperatorsThatDoNotFitTheirOperands)
     });
 }
 
+TEST_F(EvaluatorTest, RefusesToGrowValuesWithoutBound)
+{
+    // Doubling would otherwise run the process out of memory within a few dozen rounds.
+    expectRuns({
+        {"s = \"x\"; while (1) s = s @ s;", {}, "Value too large"},
+        {"s = \"x\"; while (1) s = s + s;", {}, "Value too large"},
+        {"a = [1]; while (1) a = a + a;", {}, "Value too large"},
+        {"s = \"x\"; i = 0; while (i < 20) { s = s @ s; i++; } show(s[1048575]);", {"120"}},
+        {"a = [1]; i = 0; while (i < 10) { a = a + a; i++; } show(a[1023]);", {"1"}},
+    });
+}
+
 TEST_F(EvaluatorTest, IncrementsPlacesAndRunsPostOperationsAfterTheirConstruct)
 {
     expectRuns({
