@@ -1,10 +1,10 @@
 #include "app/BatchRunner.h"
 
-#include "app/Directories.h"
 #include "app/Options.h"
 #include "base/UserInterface.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/ZCommonCommands.h"
+#include "platform/Directories.h"
 #include "platform/Paths.h"
 #include "script/CommandString.h"
 #include "script/Evaluator.h"

@@ -1,28 +1,10 @@
 #include "app/CommandLine.h"
 
 #include "app/Dir.h"
+#include "app/InstanceChannel.h"
 #include "platform/Paths.h"
 
 namespace zav {
-
-std::vector<std::string> splitCommandLine(std::string_view line)
-{
-    std::vector<std::string> arguments;
-    std::size_t at = 0;
-    for (;;) {
-        while (at < line.size() && line[at] == ' ')
-            ++at;
-        if (at == line.size())
-            break;
-        const char terminator = line[at] == '"' ? '"' : ' ';
-        if (terminator == '"')
-            ++at;
-        const std::size_t end = std::min(line.find(terminator, at), line.size());
-        arguments.emplace_back(line.substr(at, end - at));
-        at = end == line.size() ? end : end + 1;
-    }
-    return arguments;
-}
 
 std::string patternJoin(std::string_view pattern, std::string_view name)
 {
@@ -38,6 +20,18 @@ std::vector<std::string> expandArgument(std::string_view argument)
     std::vector<std::string> names;
     for (const DirEntry* entry : Dir(argument, DirAttribute::kFile))
         names.push_back(patternJoin(argument, entry->name()));
+    return names;
+}
+
+std::vector<std::string> namesToOpen(std::span<const std::string> arguments)
+{
+    if (arguments.empty())
+        return {std::string(InstanceChannel::kScratchMessage)};
+    std::vector<std::string> names;
+    for (const std::string& argument : arguments) {
+        for (std::string& name : expandArgument(argument))
+            names.push_back(std::move(name));
+    }
     return names;
 }
 

@@ -1,18 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zav {
-
-// Splits a command line into arguments. Only the space separates arguments. An
-// argument that begins with a double quote runs to the next double quote (or the end
-// of the line); any other runs to the next space. A double quote inside an unquoted
-// argument is an ordinary character, and a lone double quote at the very end yields
-// an empty argument. The process launcher builds its argument vectors with this, so
-// that no shell ever sees a command line.
-std::vector<std::string> splitCommandLine(std::string_view line);
 
 // The pattern's directory part (up to and including its last '/') followed by the
 // matching name, as a full path.
@@ -22,5 +15,9 @@ std::string patternJoin(std::string_view pattern, std::string_view name);
 // stands for the plain visible files it matches, in listing order (possibly none);
 // any other argument for itself, as a full path.
 std::vector<std::string> expandArgument(std::string_view argument);
+
+// What a start with these file arguments opens: "***" (a new scratch buffer) when
+// there are none, else the names every argument stands for, in order.
+std::vector<std::string> namesToOpen(std::span<const std::string> arguments);
 
 }  // namespace zav

@@ -1,8 +1,9 @@
 #include "app/BatchRunner.h"
 #include "app/CommandLine.h"
-#include "app/Directories.h"
+#include "app/InstanceClient.h"
 #include "app/Options.h"
 #include "app/Version.h"
+#include "platform/Directories.h"
 #include "platform/Paths.h"
 
 #include <iostream>
@@ -30,13 +31,22 @@ int main(int argc, char** argv)
         break;
     }
 
+    const std::vector<std::string> names = namesToOpen(parsed.options.files);
+    switch (handOverToRunningEditor(names)) {
+    case HandOver::done:
+        return 0;
+    case HandOver::incomplete:
+        std::cerr << "zav: the running editor did not take every file name\n";
+        return 1;
+    case HandOver::noEditor:
+        break;
+    }
+
     Directories::setProgramFile(platform::programFile());
     std::cout << "Zav " << kVersion << ": the editor window is not built yet.\n"
               << "Program directory: " << Directories::programDirectory() << '\n'
               << "User directory:    " << Directories::userDirectory() << '\n';
-    for (const std::string& argument : parsed.options.files) {
-        for (const std::string& name : expandArgument(argument))
-            std::cout << "Would open: " << name << '\n';
-    }
+    for (const std::string& name : names)
+        std::cout << "Would open: " << name << '\n';
     return 0;
 }

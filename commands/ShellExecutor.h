@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/ZCommandExecutor.h"
+#include "script/ZCommandExecutor.h"
 
 namespace zav {
 

@@ -1,16 +1,20 @@
 #include "commands/ZCommonCommands.h"
 
-#include "app/Directories.h"
 #include "base/UserInterface.h"
 #include "buffer/BufferRegistry.h"
 #include "commands/CommandCall.h"
 #include "commands/CommandHandlers.h"
+#include "commands/KeyBindingTable.h"
 #include "commands/TextCommands.h"
+#include "platform/Directories.h"
 #include "script/Evaluator.h"
 #include "script/ModuleList.h"
 #include "script/TErrorCollector.h"
 #include "state/LeadingInteger.h"
 #include "state/NamedSettings.h"
+#include "tools/Browser.h"
+#include "tools/ProcessLaunch.h"
+#include "tools/ToolStrings.h"
 
 #include <ctime>
 #include <variant>
@@ -56,6 +60,8 @@ public:
     {
         using C = ZCommonCommands;
         static const CommandHandlers<ZCommonCommands> handlers{
+            {"bindKey", &C::bindKey},
+            {"browse", &C::browse},
             {"charToString", &C::charToString},
             {"debug", &C::debug},
             {"fileExists", &C::fileExists},
@@ -91,6 +97,16 @@ NodePtr ZCommonCommands::execute(const std::string& name, VariableTable& argumen
     if (const auto handler = CommonCommandHandlers::table().find(call.number()))
         return (this->*handler)(call);
     evaluator.reportRuntimeError(RuntimeError::numbered(RuntimeMessage::kUnknownFunction, name));
+    return nullptr;
+}
+
+// An invalid key string binds nothing, without a message.
+NodePtr ZCommonCommands::bindKey(CommandCall& call)
+{
+    const std::string* keys = call.string("keySeq");
+    const std::string* command = keys ? call.string("command") : nullptr;
+    if (command)
+        keyBindings().bindKey(*keys, *command);
     return nullptr;
 }
 
@@ -290,6 +306,17 @@ NodePtr ZCommonCommands::messageBox(CommandCall& call)
     if (!call.store("type", ScriptNode::makeInteger(answer)))
         return nullptr;
     return integer(answer);
+}
+
+NodePtr ZCommonCommands::browse(CommandCall& call)
+{
+    const std::string* address = call.string("URL");
+    if (!address)
+        return nullptr;
+    if (const int error = zav::browse(*address); error != 0)
+        call.evaluator().reportRuntimeError(ToolStrings::kCannotStart,
+                                            startFailureText(browseArguments(*address).front(), error));
+    return nullptr;
 }
 
 ZCommonCommands& commonCommands()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/ZCommandExecutor.h"
+#include "script/ZCommandExecutor.h"
 
 namespace zav {
 
@@ -19,6 +19,8 @@ public:
 private:
     friend class CommonCommandHandlers;
 
+    NodePtr bindKey(CommandCall& call);
+    NodePtr browse(CommandCall& call);
     NodePtr charToString(CommandCall& call);
     NodePtr debug(CommandCall& call);
     NodePtr fileExists(CommandCall& call);

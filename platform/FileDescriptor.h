@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <unistd.h>
 
 namespace zav::platform {
@@ -11,6 +13,12 @@ public:
     explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
     ~FileDescriptor() { close(); }
 
     int get() const { return descriptor_; }
@@ -22,6 +30,9 @@ public:
         close();
         descriptor_ = descriptor;
     }
+
+    // Gives the descriptor up without closing it.
+    int release() { return std::exchange(descriptor_, -1); }
 
     // Closes now; false when the close reported an error (it may report a late
     // write error, so writers check it).

@@ -1,10 +1,10 @@
 #include "script/Evaluator.h"
 
 #include "base/UserInterface.h"
-#include "commands/ZCommandExecutor.h"
 #include "script/GlobalVariableTable.h"
 #include "script/Operations.h"
 #include "script/StackGuard.h"
+#include "script/ZCommandExecutor.h"
 #include "state/StringTable.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "script/StartupScript.h"
 
-#include "app/Directories.h"
+#include "platform/Directories.h"
 #include "script/CommandString.h"
 #include "script/ScriptModule.h"
 #include "script/TErrorCollector.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KeyCodes.h"
+
 #include <Qt>
 
 #include <optional>
@@ -7,14 +9,6 @@
 class QString;
 
 namespace zav {
-
-// A key as the editor sees it: modifier bits and key code.
-struct KeyStroke {
-    int modifiers = 0;
-    int key = 0;
-
-    friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
-};
 
 // A Qt key press becomes up to two events, which the editor's key bindings and
 // dialogs expect: a key-down event for the special keys (arrows,

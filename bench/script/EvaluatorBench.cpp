@@ -1,6 +1,5 @@
 // Evaluation: loops of scripts, and the cost of the steps they are made of.
 
-#include "commands/ZCommandExecutor.h"
 #include "script/CommandString.h"
 #include "script/Evaluator.h"
 #include "script/Parser.h"
@@ -8,6 +7,7 @@
 #include "script/SourceStream.h"
 #include "script/TErrorCollector.h"
 #include "script/TLexer.h"
+#include "script/ZCommandExecutor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "commands/ZCommonCommands.h"
 
-#include "app/Directories.h"
 #include "commands/BuiltinCommands.h"
+#include "platform/Directories.h"
 #include "script/FunctionTable.h"
 #include "script/ModuleList.h"
 #include "state/EditorSettings.h"
@@ -153,6 +153,16 @@ TEST_F(CommonCommandsTest, ShowsMessageBoxesAndYieldsTheAnswer)
     expectRuns({
         {"messageBox(\"T\", \"M\", 3);", {}, "This cannot be assigned to"},
         {"t = \"3\"; messageBox(\"T\", \"M\", t);", {}, "Argument of the wrong type in messageBox"},
+    });
+}
+
+TEST_F(CommonCommandsTest, BrowseReportsAnOpenerThatCannotStart)
+{
+    const test::TempDirectory empty;
+    const test::ScopedEnvironment path("PATH", empty.path().c_str());
+    expectRuns({
+        {"browse(\"https://example.org\"); print(1);", {}, "Could not start \"xdg-open\" (No such file or directory)"},
+        {"browse(1);", {}, "Argument of the wrong type in browse"},
     });
 }
 

@@ -1,7 +1,14 @@
 #include "ScriptTestSupport.h"
 
+#include "buffer/BufferAccess.h"
+#include "buffer/BufferRegistry.h"
+#include "script/ZCommandExecutor.h"
+#include "script/CommandString.h"
+#include "script/ZErrorCollector.h"
+
 #include <gmock/gmock.h>
 
+#include <sstream>
 #include <thread>
 
 namespace zav {
@@ -9,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using test::RecordingCollector;
+using namespace std::string_literals;
 
 TEST(TErrorCollector, WritesEachReportAsOneLineAndCountsTheErrors)
 {
@@ -49,6 +57,71 @@ TEST(TErrorCollector, TheProcesssCollectorCanBeReplaced)
     EXPECT_EQ(&errorCollector(), &mine);
     setErrorCollector(nullptr);
     EXPECT_EQ(&errorCollector(), &standard);
+}
+
+// The message buffer's whole text.
+std::string textOf(TextBuffer& buffer)
+{
+    const ReadAccess access(buffer);
+    return buffer.copyText(access.slot(), 0, buffer.size());
+}
+
+TEST(ZErrorCollector, WritesEachReportAsALineOfTheMessageBuffer)
+{
+    int shown = 0;
+    ZErrorCollector collector([&shown] { ++shown; });
+    ASSERT_EQ(findBuffer("*messages*"), &collector.buffer());
+    EXPECT_TRUE(collector.buffer().loaded());
+
+    collector.reportAt("<internal>", 2, 1, "Missing ';'!");
+    collector.reportLexical(11, 1, "quote missing in preprocessor");
+    EXPECT_EQ(shown, 2);
+    collector.message("plain messages are dropped");
+    collector.print("it's \\ \"quoted\" as it is");
+    collector.print(std::string("zero\0byte", 9));
+    EXPECT_EQ(shown, 2) << "print leaves the window as it is";
+
+    EXPECT_EQ(textOf(collector.buffer()), "<internal> (1, 2) : Missing ';'!\n"
+                                          "(Line: 1, Col: 11) : quote missing in preprocessor\n"
+                                          "it's \\ \"quoted\" as it is\n"
+                                          "zero\0byte\n"s);
+    EXPECT_EQ(collector.errorCount(), 2);
+}
+
+TEST(ZErrorCollector, ReceivesTheParsersErrorsOnceInstalled)
+{
+    ZErrorCollector collector;
+    setErrorCollector(&collector);
+    ZCommandExecutor executor;
+    executeCommandString(executor, "a = 1 b = 2;");
+    setErrorCollector(nullptr);
+    EXPECT_EQ(textOf(collector.buffer()), "<internal> (1, 2) : Missing ';'!\n");
+}
+
+TEST(ZErrorCollector, KeepsLinesFromManyThreadsWhole)
+{
+    ZErrorCollector collector;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&collector, t] {
+            for (int i = 0; i < 100; ++i)
+                collector.print("thread " + std::to_string(t));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::istringstream lines(textOf(collector.buffer()));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        ASSERT_THAT(line, ::testing::MatchesRegex("thread [0-3]"));
+    EXPECT_EQ(count, 400);
+}
+
+TEST(ZErrorCollector, TheMessageBufferGoesWithTheCollector)
+{
+    {
+        ZErrorCollector collector;
+    }
+    EXPECT_EQ(findBuffer("*messages*"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "script/ModuleList.h"
 
-#include "app/Directories.h"
+#include "platform/Directories.h"
 #include "script/FunctionTable.h"
 #include "script/GlobalVariableTable.h"
 #include "script/SourceStream.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commands/ZCommandExecutor.h"
 #include "script/Evaluator.h"
 #include "script/FunctionTable.h"
 #include "script/TErrorCollector.h"
 #include "script/VariableTable.h"
+#include "script/ZCommandExecutor.h"
 
 #include <mutex>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/HeadlessUserInterface.h"
-#include "commands/ZCommandExecutor.h"
 #include "script/CommandString.h"
 #include "script/ScriptModule.h"
 #include "script/TErrorCollector.h"
+#include "script/ZCommandExecutor.h"
 #include "state/StringTable.h"
 
 #include "ScriptTestSupport.h"

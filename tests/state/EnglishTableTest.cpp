@@ -40,15 +40,16 @@ TEST(EnglishTableTest, InstalledTableHasEveryTextWithTheCallersConversions)
         {30, "d"},  {37, "s"},  {42, "s"},  {44, "s"},  {45, "s"},  {46, "s"},  {47, "s"},
         {51, "s"},  {57, "s"},  {59, "sd"}, {79, "d"},  {97, "s"},  {113, "ds"}, {160, "d"},
         {161, "d"}, {218, "s"}, {219, "s"}, {221, "ds"}, {222, "s"}, {251, "sd"},
+        {257, "s"}, {258, "s"},
     };
-    for (int number = 1; number <= 255; ++number) {
+    for (int number = 1; number <= 259; ++number) {
         const std::string text = lookupString(number);
         EXPECT_FALSE(text.empty()) << number;
         EXPECT_NE(text, std::to_string(number) + " not found");
         const auto expected = formatted.find(number);
         EXPECT_EQ(conversionsOf(text), expected == formatted.end() ? "" : expected->second) << number << ": " << text;
     }
-    EXPECT_EQ(lookupString(256), "256 not found");
+    EXPECT_EQ(lookupString(260), "260 not found");
 
     // The header lines of the regenerated toolbar script are read back as Z comments.
     for (int number = 175; number <= 178; ++number)

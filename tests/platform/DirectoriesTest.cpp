@@ -1,4 +1,4 @@
-#include "app/Directories.h"
+#include "platform/Directories.h"
 #include "base/HeadlessUserInterface.h"
 #include "tests/support/TempDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "app/Directories.h"
+#include "platform/Directories.h"
 
 #include "base/UserInterface.h"
 #include "platform/Paths.h"
