@@ -113,9 +113,11 @@ int runBatch(const Options& options)
     }
     const std::string userDirectory = Directories::userDirectory();
     setRunTimeDefaults(settings(), userDirectory);
-    windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
     registerSearchSections(stateFile());
-    stateFile().load(userDirectory + std::string(kStateFileName));
+    if (!userDirectory.empty()) {
+        windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
+        stateFile().load(userDirectory + std::string(kStateFileName));
+    }
     readSyntaxFile(Directories::programDirectory() + std::string(kSyntaxFileName));
     enterBuiltinCommands();
     registerSearchCommands();

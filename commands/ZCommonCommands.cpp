@@ -304,7 +304,11 @@ NodePtr ZCommonCommands::messageBox(CommandCall& call)
     const auto type = message ? call.integer("type") : std::nullopt;
     if (!type)
         return nullptr;
-    return integer(userInterface().showMessage(*title, *message, *type));
+    // The pressed button comes back both ways: in type and as the value.
+    const int answer = userInterface().showMessage(*title, *message, *type);
+    if (!call.store("type", ScriptNode::makeInteger(answer)))
+        return nullptr;
+    return integer(answer);
 }
 
 NodePtr ZCommonCommands::browse(CommandCall& call)

@@ -1,6 +1,9 @@
 #include "platform/Directories.h"
 
+#include "base/UserInterface.h"
 #include "platform/Paths.h"
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -59,21 +62,32 @@ const std::string& Directories::scriptDirectory()
 std::string Directories::userDirectory()
 {
     std::string directory = platform::userConfigDirectory();
-    return directory.empty() ? programDirectory() : directory;
+    static std::atomic<bool> told{false};
+    if (directory.empty() && !told.exchange(true))
+        userInterface().showMessage("Zav",
+                                    "No per-user directory could be made ($XDG_CONFIG_HOME/Zav or ~/.config/Zav): "
+                                    "settings, scripts and autosave copies will not be written.",
+                                    MessageBox::kWarning);
+    return directory;
 }
 
 std::string Directories::userScriptDirectory()
 {
-    std::string directory = userDirectory() + "z/";
-    platform::makeDirectories(directory, 0700);
-    return directory;
+    const std::string user = userDirectory();
+    if (user.empty())
+        return {};
+    std::string directory = user + "z/";
+    return platform::makeDirectories(directory, 0700) ? directory : std::string();
 }
 
 std::string Directories::findScript(const std::string& fileName)
 {
-    std::string own = userDirectory() + "z/" + fileName;
-    if (::access(own.c_str(), R_OK) == 0)
-        return own;
+    const std::string user = userDirectory();
+    if (!user.empty()) {
+        std::string own = user + "z/" + fileName;
+        if (::access(own.c_str(), R_OK) == 0)
+            return own;
+    }
     return scriptDirectory() + fileName;
 }
 

@@ -24,11 +24,12 @@ public:
     static const std::string& bitmapDirectory();
     static const std::string& scriptDirectory();
 
-    // Formed, and created when missing, on every call; the program directory when
-    // the per-user one cannot be made.
+    // Formed, and created when missing, on every call. Empty when it cannot be made:
+    // then nothing is written (never into the installation instead), and the user
+    // is told so once.
     static std::string userDirectory();
     // "z/" below the user directory, created when missing: scripts the editor writes
-    // and the first place scripts are looked up.
+    // and the first place scripts are looked up. Empty when there is none.
     static std::string userScriptDirectory();
     // The script to read for a file name: the user's copy when there is one, else
     // the installed one.

@@ -101,9 +101,7 @@ Value Evaluator::evaluate(const ScriptNode* node)
     case NodeKind::Unary:
         return evaluateUnary(*node, true);
     case NodeKind::Binary:
-        if (node->binaryOperator() == BinaryOperator::Assign)
-            return assign(*node, true);
-        return evaluateBinary(*node);
+        return evaluateOperators(*node, true);
     case NodeKind::Subscript:
         return evaluateSubscript(*node);
     case NodeKind::Call:
@@ -143,9 +141,7 @@ void Evaluator::run(const ScriptNode* node)
                 run(element);
             return;
         case NodeKind::Variable:
-            // Nothing to copy: only an unknown name has an effect (its error).
-            if (!innermost().find(node->text()) && !globalVariables().find(node->text()))
-                reportRuntimeError(RuntimeMessage::kUnknownVariable, node->text());
+            runVariable(node->text());
             return;
         case NodeKind::If:
         case NodeKind::IfElse:
@@ -172,7 +168,7 @@ void Evaluator::run(const ScriptNode* node)
             return;
         case NodeKind::Binary:
             if (node->binaryOperator() == BinaryOperator::Assign) {
-                assign(*node, false);
+                evaluateOperators(*node, false);
                 return;
             }
             break;
@@ -189,6 +185,21 @@ void Evaluator::run(const ScriptNode* node)
         evaluate(node);
         return;
     }
+}
+
+void Evaluator::runVariable(const std::string& name)
+{
+    // Nothing to copy: only an unknown name (its error) and a global still bound to
+    // its definition (which runs, as at every read) have an effect.
+    if (innermost().find(name))
+        return;
+    const std::shared_ptr<GlobalCell> cell = globalVariables().find(name);
+    if (!cell) {
+        reportRuntimeError(RuntimeMessage::kUnknownVariable, name);
+        return;
+    }
+    if (globalVariables().access(*cell, [](GlobalCell& c) { return !c.value && c.definition; }))
+        readGlobal(*cell, {});
 }
 
 void Evaluator::runIf(const ScriptNode& node)
@@ -305,19 +316,60 @@ Value Evaluator::evaluateUnary(const ScriptNode& node, bool wantResult)
     return Value::integer(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(number)));
 }
 
-Value Evaluator::evaluateBinary(const ScriptNode& node)
+Value Evaluator::evaluateOperators(const ScriptNode& root, bool wantResult)
 {
-    // The right operand first: in `f() && g()` g runs before f. The left operand is
-    // used as soon as it is read; the right one only when reading the left one
-    // cannot change it.
-    const ScriptNode* left = node.left();
-    Value right = readsQuietly(left) ? glance(node.right()) : evaluate(node.right());
+    // Chains of operators are as long as the source: `1+1+...+1` nests to the left,
+    // `a=b=...=1` and `"a"@"b"@...` to the right, and compound assignments alternate.
+    // The operators waiting for an operand are kept on a stack here rather than on
+    // the thread's, so that no chain can overflow it. Each operator takes its right
+    // operand first (in `f() && g()` g runs before f), then its left one, then
+    // applies itself; an assignment stores its right operand.
+    struct Pending {
+        const ScriptNode* node;
+        bool wantResult;
+        bool haveRight = false;
+        Value right;
+    };
+    const auto isOperator = [](const ScriptNode* node) { return node && node->is(NodeKind::Binary); };
+    std::vector<Pending> pending;
+    pending.push_back({&root, wantResult, false, {}});
+    Value produced;       // the operand just evaluated, or the result of the operator just finished
+    bool resumed = false;  // whether the top operator is handed an operand it waited for
+    while (!pending.empty()) {
+        Pending& top = pending.back();
+        const ScriptNode& node = *top.node;
+        const bool assigns = node.binaryOperator() == BinaryOperator::Assign;
+        if (!resumed) {
+            if (isOperator(node.right())) {
+                pending.push_back({node.right(), true, false, {}});
+                continue;
+            }
+            // The right operand is used as it stands only when reading the left one
+            // cannot change it.
+            produced = !assigns && readsQuietly(node.left()) ? glance(node.right()) : evaluate(node.right());
+        }
+        resumed = false;
+        if (errorCount() != 0)
+            return {};
+        if (!top.haveRight) {
+            top.haveRight = true;
+            top.right = std::move(produced);
+            if (!assigns && isOperator(node.left())) {
+                pending.push_back({node.left(), true, false, {}});
+                continue;
+            }
+            produced = assigns ? assign(node, std::move(top.right), top.wantResult) : glance(node.left());
+            if (errorCount() != 0)
+                return {};
+        }
+        if (!assigns)
+            produced = report(applyBinary(node.binaryOperator(), std::move(produced), std::move(top.right)));
+        pending.pop_back();
+        resumed = true;
+    }
     if (errorCount() != 0)
         return {};
-    Value leftValue = glance(left);
-    if (errorCount() != 0)
-        return {};
-    return report(applyBinary(node.binaryOperator(), std::move(leftValue), std::move(right)));
+    return produced;
 }
 
 bool Evaluator::indexesOf(const ScriptNode* indexes, std::vector<std::int32_t>& path)
@@ -514,11 +566,8 @@ bool Evaluator::store(const Place& place, NodePtr value)
     return true;
 }
 
-Value Evaluator::assign(const ScriptNode& node, bool wantResult)
+Value Evaluator::assign(const ScriptNode& node, Value right, bool wantResult)
 {
-    Value right = evaluate(node.right());
-    if (errorCount() != 0)
-        return {};
     if (!right) {
         reportRuntimeError(RuntimeError::fixed(RuntimeMessage::kMissingRightOperand));
         return {};

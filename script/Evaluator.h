@@ -80,6 +80,8 @@ private:
     bool haveRoom();
     VariableTable& innermost() { return *scopes_.back(); }
 
+    // A statement that only names a variable.
+    void runVariable(const std::string& name);
     void runIf(const ScriptNode& node);
     void runLoop(const ScriptNode& node);
     void runDoLoop(const ScriptNode& node);
@@ -88,9 +90,12 @@ private:
     Value evaluateSequence(const ScriptNode& node);
     Value evaluateArray(const ScriptNode& node);
     Value evaluateUnary(const ScriptNode& node, bool wantResult);
-    Value evaluateBinary(const ScriptNode& node);
+    // A binary operator or assignment with all the operators beneath it, without
+    // recursing once per operator.
+    Value evaluateOperators(const ScriptNode& root, bool wantResult);
     Value evaluateSubscript(const ScriptNode& node);
-    Value assign(const ScriptNode& node, bool wantResult);
+    // Stores right, the evaluated right side of the assignment node, into its target.
+    Value assign(const ScriptNode& node, Value right, bool wantResult);
     Value step(const ScriptNode& target, std::int32_t delta, bool wantResult);
     Value call(const ScriptNode& node);
     Value callPrevious(const ScriptNode& node);

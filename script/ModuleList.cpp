@@ -91,7 +91,9 @@ bool ModuleList::loadModulesFile() const
 {
     if (!changed())
         return true;
-    return platform::writeFileAtomically(Directories::userScriptDirectory() + std::string(kFileName), modulesFileText());
+    // Without a per-user directory it is not written at all, never into the installation.
+    const std::string directory = Directories::userScriptDirectory();
+    return !directory.empty() && platform::writeFileAtomically(directory + std::string(kFileName), modulesFileText());
 }
 
 std::vector<std::string> ModuleList::names() const

@@ -18,6 +18,19 @@ RuntimeError operatorError(int number)
     return RuntimeError::numbered(number, std::string(RuntimeMessage::kOperatorArgument));
 }
 
+OperationResult tooLarge()
+{
+    return OperationResult::failure(RuntimeError::fixed(RuntimeMessage::kValueTooLarge));
+}
+
+// The two texts joined, unless the result would be too long.
+OperationResult joined(const std::string& a, const std::string& b)
+{
+    if (a.size() + b.size() > kMaximumTextLength)
+        return tooLarge();
+    return {Value::string(a + b)};
+}
+
 OperationResult integerOperation(BinaryOperator op, std::int32_t a, std::int32_t b)
 {
     const auto truth = [](bool value) { return Value::integer(value ? 1 : 0); };
@@ -59,7 +72,7 @@ OperationResult stringOperation(BinaryOperator op, const std::string& a, const s
     case BinaryOperator::LessEqual: return {truth(a <= b)};
     case BinaryOperator::Less: return {truth(a < b)};
     case BinaryOperator::Greater: return {truth(a > b)};
-    case BinaryOperator::Add: return {Value::string(a + b)};
+    case BinaryOperator::Add: return joined(a, b);
     default:
         return OperationResult::failure(operatorError(RuntimeMessage::kStringOperator));
     }
@@ -67,6 +80,9 @@ OperationResult stringOperation(BinaryOperator op, const std::string& a, const s
 
 OperationResult append(Value left, Value right)
 {
+    const std::size_t added = right->is(NodeKind::Array) ? right->elementCount() : 1;
+    if (left->elementCount() + added > kMaximumArrayLength)
+        return tooLarge();
     NodePtr array = std::move(left).take();
     if (right->is(NodeKind::Array)) {
         if (right.isTemporary()) {
@@ -104,7 +120,7 @@ OperationResult applyBinary(BinaryOperator op, Value left, Value right)
         std::optional<std::string> b = textOf(right.get());
         if (!a || !b)
             return OperationResult::failure(operatorError(RuntimeMessage::kStringOperator));
-        return {Value::string(*a + *b)};
+        return joined(*a, *b);
     }
     if (left->is(NodeKind::Array)) {
         if (op != BinaryOperator::Add)

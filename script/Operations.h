@@ -4,6 +4,7 @@
 #include "script/ScriptNode.h"
 #include "script/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +28,11 @@ struct OperationResult {
     Value value;
     std::optional<RuntimeError> error;
 };
+
+// The largest string and array an operator makes: a script that keeps doubling a
+// value gets an error rather than running the process out of memory.
+inline constexpr std::size_t kMaximumTextLength = 64 * 1024 * 1024;
+inline constexpr std::size_t kMaximumArrayLength = 1024 * 1024;
 
 // A binary operator other than assignment applied to two values (right operand
 // evaluated first). `@` joins the texts of both sides; the others first convert a

@@ -27,6 +27,8 @@ inline constexpr int kNoPreviousDefinition = 57;   // the function's name
 inline constexpr std::string_view kUnknownVariable = "Unknown variable %s!";
 inline constexpr std::string_view kMissingRightOperand = "Missing right operand";
 inline constexpr std::string_view kDivisionByZero = "Division by zero";
+// A string or array grown by an operator past the limits of Operations.h.
+inline constexpr std::string_view kValueTooLarge = "Value too large";
 // Calls or expressions nested deeper than the thread's stack can hold.
 inline constexpr std::string_view kNestingTooDeep = "Nesting too deep!";
 // What the operator messages name instead of the operator.

@@ -38,6 +38,18 @@ void compile(ScriptModule& module, SourceStream& stream, TErrorCollector& collec
     parseModule(context, tokens, module);
 }
 
+std::string_view readFailure(platform::ReadResult result)
+{
+    switch (result) {
+    case platform::ReadResult::TooLarge:
+        return "'%s' is too large for a script";
+    case platform::ReadResult::TimedOut:
+        return "Timed out reading '%s'";
+    default:
+        return "Failed to open '%s'";
+    }
+}
+
 }  // namespace
 
 ScriptModule::ScriptModule(std::string name, int loadMode)
@@ -70,7 +82,7 @@ std::unique_ptr<ScriptModule> openModule(std::string_view source, ScriptModule::
     auto module = std::make_unique<ScriptModule>(std::string(source), loadMode);
     SourceStream stream = SourceStream::fromFile(module->name());
     if (!stream.isOpen()) {
-        collector.message(formatText("Failed to open '%s'", {module->name()}));
+        collector.message(formatText(readFailure(stream.readResult()), {module->name()}));
         module->failed_ = true;
         return module;
     }

@@ -1,17 +1,10 @@
 #include "script/SourceStream.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace zav {
 
 namespace {
 
 constexpr int kTabWidth = 8;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -25,21 +18,11 @@ SourceStream SourceStream::fromString(std::string_view text)
 SourceStream SourceStream::fromFile(std::string path)
 {
     SourceStream stream(Kind::File, std::move(path));
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(stream.path_.c_str(), "rb"));
-    if (!file) {
-        stream.open_ = false;
-        return stream;
-    }
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        stream.contents_.insert(stream.contents_.end(), chunk, chunk + got);
-    if (std::ferror(file.get())) {
-        // A directory, or a read error: treat it like a file that could not be opened
-        // rather than compiling half of it.
-        stream.open_ = false;
-        stream.contents_.clear();
-    }
+    platform::SourceContents contents = platform::readSourceContents(stream.path_, kMaximumFileSize, kReadTimeout);
+    // A directory, a read error or a source without end is treated like a file that
+    // could not be opened rather than compiling half of it.
+    stream.readResult_ = contents.result;
+    stream.contents_.assign(contents.bytes.begin(), contents.bytes.end());
     stream.text_ = std::string_view(stream.contents_.data(), stream.contents_.size());
     return stream;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FileContents.h"
+
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +19,19 @@ namespace zav {
 // a new line at column 1; a tab moves to the next tab stop (columns 1, 9, 17, ...);
 // every other character advances the column by one. Only the character read last
 // can be unread exactly.
+//
+// A file source may also be a pipe (a script given as `<(command)`), but never one
+// without end: it is read up to kMaximumFileSize bytes, and a source that is not a
+// regular file must have ended within kReadTimeout.
 class SourceStream {
 public:
     enum class Kind { String = 1, File = 2 };
 
     // readChar's value at the end of the source.
     static constexpr int kEnd = -1;
+    // Scripts are written by people; a larger source is refused rather than read.
+    static constexpr std::size_t kMaximumFileSize = 1024 * 1024;
+    static constexpr std::chrono::milliseconds kReadTimeout{2000};
 
     static SourceStream fromString(std::string_view text);
     static SourceStream fromFile(std::string path);
@@ -46,14 +56,16 @@ public:
     const std::string& path() const { return path_; }
     // False for a file source whose file could not be opened or read: it has no
     // characters.
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return readResult_ == platform::ReadResult::Read; }
+    // Why a file source has no characters.
+    platform::ReadResult readResult() const { return readResult_; }
 
 private:
     SourceStream(Kind kind, std::string path) : kind_(kind), path_(std::move(path)) {}
 
     Kind kind_;
     std::string path_;
-    bool open_ = true;
+    platform::ReadResult readResult_ = platform::ReadResult::Read;
     // A file's bytes live in contents_; its buffer survives a move, so text_ stays valid.
     std::vector<char> contents_;
     std::string_view text_;

@@ -10,7 +10,7 @@ EditorSettings& settings()
 
 void setRunTimeDefaults(EditorSettings& settings, const std::string& userDirectory)
 {
-    settings.autosaveDirectory.set(userDirectory + "ASV/");
+    settings.autosaveDirectory.set(userDirectory.empty() ? std::string() : userDirectory + "ASV/");
 }
 
 }  // namespace zav

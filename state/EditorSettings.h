@@ -81,7 +81,8 @@ EditorSettings& settings();
 
 // Sets the defaults that depend on the running system, before the state file is
 // read at start-up: the autosave directory becomes "ASV/" below the per-user
-// directory (which ends with '/'), since the program directory is read-only.
+// directory (which ends with '/'), since the program directory is read-only; with
+// no per-user directory (empty) there is none, and nothing is autosaved.
 void setRunTimeDefaults(EditorSettings& settings, const std::string& userDirectory);
 
 }  // namespace zav

@@ -121,6 +121,8 @@ TEST_F(BatchRunTest, ReportsErrorsInItsStatus)
          "5\n6\n", "T: M\nQ: ?\n", 0},
         {{"--batch", "--load", "/nonexistent/m.z"},
          "Failed to open '/nonexistent/m.z'\nThe script could not be loaded\n", "", 1},
+        {{"--batch", "--load", "/dev/zero"},
+         "'/dev/zero' is too large for a script\nThe script could not be loaded\n", "", 1},
         {{"--batch"}, "", "", 0},
     };
     for (const Case& c : cases) {
@@ -191,6 +193,27 @@ TEST_F(BatchRunTest, WritesTheModuleListWhenAModuleWasRecorded)
     outcome = zav({"--batch", "--exec", "print(loadModule(\"" + module + "\", 1));"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_THAT(contentsOf(userFile("z/modules.z")), HasSubstr("  loadModule( \"" + module + "\", 2 );\n"));
+}
+
+TEST_F(BatchRunTest, WritesNothingWithoutAPerUserDirectory)
+{
+    // A private installation, so that a write into it would show; the per-user
+    // directory cannot be made below a file.
+    const std::string installation = directory.mkdir("installed");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(installedProgram()).parent_path()))
+        std::filesystem::copy(entry.path(), installation + "/" + entry.path().filename().string(),
+                              std::filesystem::copy_options::recursive);
+    directory.write("config", "not a directory");
+    const std::string module = directory.write("keep.z", "kept() { return 1; }");
+    const Outcome outcome =
+        zav({"--batch", "--exec", "print(loadModule(\"" + module + "\", 1));", "--startup"}, installation + "/zav");
+    EXPECT_EQ(outcome.out, "Loading startup.z\n1\n");
+    EXPECT_EQ(outcome.err,
+              "Zav: No per-user directory could be made ($XDG_CONFIG_HOME/Zav or ~/.config/Zav): settings, scripts "
+              "and autosave copies will not be written.\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(installation + "/z/modules.z"));
+    EXPECT_FALSE(std::filesystem::exists("modules.z"));
 }
 
 TEST_F(BatchRunTest, EndsWhenTheStringTableIsMissingOrBroken)

@@ -146,8 +146,9 @@ TEST_F(CommonCommandsTest, NamesScratchBuffersAndTheProgramDirectory)
 TEST_F(CommonCommandsTest, ShowsMessageBoxesAndYieldsTheAnswer)
 {
     const Run result =
-        run(commonCommands(), "t = 3; print(messageBox(\"T\", \"M\", t)); t = 4; print(messageBox(\"Q\", \"?\", t));");
-    EXPECT_THAT(result.lines, ElementsAre("5", "6"));
+        run(commonCommands(), "t = 3; print(messageBox(\"T\", \"M\", t)); print(t);"
+                              "t = 4; print(messageBox(\"Q\", \"?\", t)); print(t);");
+    EXPECT_THAT(result.lines, ElementsAre("5", "5", "6", "6"));
     EXPECT_THAT(result.boxes, ElementsAre("T: M", "Q: ?"));
     expectRuns({
         {"messageBox(\"T\", \"M\", 3);", {}, "This cannot be assigned to"},

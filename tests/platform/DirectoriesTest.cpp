@@ -1,7 +1,10 @@
 #include "platform/Directories.h"
+#include "base/HeadlessUserInterface.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace zav {
 namespace {
@@ -14,10 +17,11 @@ TEST(Directories, AreFormedFromTheProgramFile)
     EXPECT_EQ(Directories::scriptDirectory(), "/opt/zav/bin/z/");
 }
 
-TEST(Directories, TheUserDirectoryFallsBackToTheProgramDirectory)
+TEST(Directories, TheUserDirectoryIsMadeOrElseThereIsNoneAndTheUserIsToldOnce)
 {
     test::TempDirectory dir;
     Directories::setProgramFile(dir / "prog/zav");
+    dir.write("prog/z/startup.z", "installed");
     {
         test::ScopedEnvironment config("XDG_CONFIG_HOME", (dir / "cfg").c_str());
         EXPECT_EQ(Directories::userDirectory(), dir / "cfg/Zav/");
@@ -25,9 +29,19 @@ TEST(Directories, TheUserDirectoryFallsBackToTheProgramDirectory)
         EXPECT_TRUE(std::filesystem::is_directory(dir / "cfg/Zav/z"));
     }
     {
+        // Never the program directory instead: the installation must not be written.
+        std::ostringstream told;
+        HeadlessUserInterface ui(told);
+        setUserInterface(&ui);
         const std::string blocked = dir.write("blocked");
         test::ScopedEnvironment config("XDG_CONFIG_HOME", blocked.c_str());
-        EXPECT_EQ(Directories::userDirectory(), dir / "prog/");
+        EXPECT_EQ(Directories::userDirectory(), "");
+        EXPECT_EQ(Directories::userScriptDirectory(), "");
+        EXPECT_EQ(Directories::findScript("startup.z"), dir / "prog/z/startup.z");
+        setUserInterface(nullptr);
+        EXPECT_EQ(told.str(),
+                  "Zav: No per-user directory could be made ($XDG_CONFIG_HOME/Zav or ~/.config/Zav): settings, "
+                  "scripts and autosave copies will not be written.\n");
     }
 }
 

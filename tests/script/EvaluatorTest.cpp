@@ -4,12 +4,15 @@
 #include "script/SourceStream.h"
 #include "script/TLexer.h"
 
+#include "base/Thread.h"
+
 #include "TestExecutor.h"
 #include "ZTestSupport.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace zav {
@@ -100,6 +103,18 @@ TEST_F(EvaluatorTest, ReportsOperatorsThatDoNotFitTheirOperands)
         {"show(1 @ [1]);", {}, "Operator <<BINOP>> cannot be used with strings"},
         {"show(1 + [1]);", {}, "The types of the operands do not fit together"},
         {"show(\"x\" == [1]);", {}, "The types of the operands do not fit together"},
+    });
+}
+
+TEST_F(EvaluatorTest, RefusesToGrowValuesWithoutBound)
+{
+    // Doubling would otherwise run the process out of memory within a few dozen rounds.
+    expectRuns({
+        {"s = \"x\"; while (1) s = s @ s;", {}, "Value too large"},
+        {"s = \"x\"; while (1) s = s + s;", {}, "Value too large"},
+        {"a = [1]; while (1) a = a + a;", {}, "Value too large"},
+        {"s = \"x\"; i = 0; while (i < 20) { s = s @ s; i++; } show(s[1048575]);", {"120"}},
+        {"a = [1]; i = 0; while (i < 10) { a = a + a; i++; } show(a[1023]);", {"1"}},
     });
 }
 
@@ -233,7 +248,8 @@ TEST_F(EvaluatorTest, ReadsGlobalDefinitionsUntilAValueIsAssigned)
         "derived = base + 1;\n"
         "list = [1, 2];\n"
         "loop = loop + 1;\n"
-        "sneaky = (x = 5);\n");
+        "sneaky = (x = 5);\n"
+        "noisy = show(\"read\");\n");
     expectRuns({
         {"show(limit); show(derived); base = 10; show(derived);", {"20", "2", "11"}},
         {"limit = 5; show(limit); limit++; show(limit);", {"5", "6"}},
@@ -241,6 +257,9 @@ TEST_F(EvaluatorTest, ReadsGlobalDefinitionsUntilAValueIsAssigned)
         {"show(loop);", {}, "Nesting too deep!"},
         // Reading a global may run its definition, which here replaces x.
         {"x = 1; show(sneaky + x); show(x);", {"6", "5"}},
+        // A statement naming it reads it too.
+        {"noisy; noisy;", {"\"read\"", "\"read\""}},
+        {"noisy = 1; noisy;", {}},
     });
 }
 
@@ -264,6 +283,107 @@ TEST_F(EvaluatorTest, ReportsRecursionTooDeepInsteadOfOverflowing)
         {"down(0);", {}, "Nesting too deep!"},
         {"deep(50); show(\"fine\");", {"\"fine\""}},
     });
+}
+
+// ThreadSanitizer keeps so much of its own on each thread's stack that a thread of
+// the smallest size has too little room left for a single script call.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSmallStacksUsable = false;
+#else
+constexpr bool kSmallStacksUsable = true;
+#endif
+
+// Runs work on a thread with the smallest stack the editor gives its threads.
+class SmallStackThread : public Thread {
+public:
+    explicit SmallStackThread(std::function<void()> work) : Thread(kMinimumStackSize), work_(std::move(work)) {}
+
+protected:
+    void run() override { work_(); }
+
+private:
+    std::function<void()> work_;
+};
+
+// A chain of operators with the given number of terms, in a statement whose
+// output is known.
+struct Chain {
+    const char* name;
+    std::function<std::string(int terms)> source;
+    std::vector<std::string> lines;
+};
+
+std::string repeated(std::string_view piece, int count)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+const std::vector<Chain>& chains()
+{
+    static const std::vector<Chain> all = {
+        // + and - group to the left, the other operators to the right.
+        {"sum", [](int n) { return "show(1" + repeated("+1", n - 1) + ");"; }, {}},
+        {"product", [](int n) { return "show(1" + repeated("*1", n - 1) + ");"; }, {"1"}},
+        {"concatenation", [](int n) { return "show(\"a\"" + repeated("@\"\"", n - 1) + ");"; }, {"\"a\""}},
+        {"comparison", [](int n) { return "show(1" + repeated("==1", n - 1) + ");"; }, {"1"}},
+        {"logic", [](int n) { return "show(1" + repeated("&&1", n - 1) + ");"; }, {"1"}},
+        {"assignment", [](int n) { return repeated("a=", n - 1) + "1; show(a);"; }, {"1"}},
+        {"compound", [](int n) { return "a=1; " + repeated("a*=", n - 1) + "1; show(a);"; }, {"1"}},
+        {"mixed", [](int n) { return "show(\"\"" + repeated("@\"\"+\"\"", n / 2) + ");"; }, {"\"\""}},
+    };
+    return all;
+}
+
+// The sum's result depends on its length; the others' do not.
+std::vector<std::string> expectedLines(const Chain& chain, int terms)
+{
+    if (std::string_view(chain.name) == "sum")
+        return {std::to_string(terms)};
+    return chain.lines;
+}
+
+TEST_F(EvaluatorTest, EvaluatesLongOperatorChainsOnTheMainThread)
+{
+    constexpr int kTerms = 100'000;
+    for (const Chain& chain : chains()) {
+        const Run result = run(executor, chain.source(kTerms));
+        EXPECT_THAT(result.lines, ElementsAreArray(expectedLines(chain, kTerms))) << chain.name;
+        EXPECT_THAT(result.boxes, ElementsAre()) << chain.name;
+    }
+}
+
+TEST_F(EvaluatorTest, EvaluatesLongOperatorChainsOnASmallStack)
+{
+    if (!kSmallStacksUsable)
+        GTEST_SKIP() << "no room for script calls on a small stack under ThreadSanitizer";
+    constexpr int kTerms = 5'000;
+    for (const Chain& chain : chains()) {
+        Run result;
+        SmallStackThread thread([&] { result = run(executor, chain.source(kTerms)); });
+        ASSERT_TRUE(thread.start());
+        ASSERT_TRUE(thread.waitFinished(60'000)) << chain.name;
+        EXPECT_THAT(result.lines, ElementsAreArray(expectedLines(chain, kTerms))) << chain.name;
+        EXPECT_THAT(result.boxes, ElementsAre()) << chain.name;
+    }
+}
+
+TEST_F(EvaluatorTest, StopsRecursionThroughLongChainsInsideItsStack)
+{
+    // Each call holds a long chain: the room the recursion leaves must do for it.
+    const std::string terms = repeated("+1", 3'000);
+    const test::ScopedModule module("down(n) { return down(n + 1)" + terms + "; }\n" +
+                                    "rise(n) { return " + repeated("n=", 3'000) + "rise(n + 1); }");
+    for (const char* source : {"down(0);", "rise(0);"}) {
+        Run result;
+        SmallStackThread thread([&] { result = run(executor, source); });
+        ASSERT_TRUE(thread.start());
+        ASSERT_TRUE(thread.waitFinished(60'000)) << source;
+        EXPECT_THAT(result.boxes, ElementsAre("Script error: Nesting too deep!")) << source;
+    }
 }
 
 TEST_F(EvaluatorTest, StopsSilentlyWhenAborted)

@@ -3,6 +3,7 @@
 #include "platform/Directories.h"
 #include "script/FunctionTable.h"
 #include "script/GlobalVariableTable.h"
+#include "script/SourceStream.h"
 #include "script/StartupScript.h"
 #include "tests/support/TempDirectory.h"
 
@@ -11,13 +12,17 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace zav {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 std::string contentsOf(const std::string& path)
 {
@@ -81,6 +86,37 @@ TEST_F(ModuleTest, CompilesIncludedFilesAsModulesOfTheirOwn)
     // The included modules' definitions stay when the including module goes.
     destroyModule(std::move(module));
     EXPECT_THAT(run(executor, "show(fromB());").lines, ElementsAre("42"));
+}
+
+TEST_F(ModuleTest, GivesUpSourcesWithoutEndInBoundedTime)
+{
+    const std::string fifo = directory / "fifo.z";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string tooLarge = "'/dev/zero' is too large for a script";
+    const std::string timedOut = "Timed out reading '" + fifo + "'";
+    struct Case {
+        std::string source;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"loadModule:/dev/zero", {tooLarge, "The script could not be loaded"}},
+        {"loadModule:" + fifo, {timedOut, "The script could not be loaded"}},
+        {"include:/dev/zero", {tooLarge}},
+        {"include:" + fifo, {timedOut}},
+    };
+    for (const Case& c : cases) {
+        ModuleList list;
+        const auto start = std::chrono::steady_clock::now();
+        const std::string path = c.source.substr(c.source.find(':') + 1);
+        if (c.source.starts_with("loadModule:")) {
+            EXPECT_EQ(list.loadModuleFile(path, 0, executor), 0) << c.source;
+        } else {
+            const std::string including = directory.write("including.z", "#include \"" + path + "\"\nfirst() {}");
+            EXPECT_EQ(list.loadModuleFile(including, 0, executor), 1) << c.source;
+        }
+        EXPECT_THAT(collector.take(), ElementsAreArray(c.messages)) << c.source;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, SourceStream::kReadTimeout * 3) << c.source;
+    }
 }
 
 TEST_F(ModuleTest, LoadsModuleFilesIntoTheListAndRunsTheirInitialisation)
