@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Dir.h"
+#include "platform/Dir.h"
 #include "app/InstanceChannel.h"
 #include "platform/Paths.h"
 

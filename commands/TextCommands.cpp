@@ -1,7 +1,7 @@
 #include "commands/TextCommands.h"
 
-#include "app/Dir.h"
-#include "app/DirEntry.h"
+#include "platform/Dir.h"
+#include "platform/DirEntry.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/Dir.h"
+#include "platform/Dir.h"
 
 #include "platform/Paths.h"
 

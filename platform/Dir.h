@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DirEntry.h"
+#include "platform/DirEntry.h"
 #include "base/Vector.h"
 
 #include <string_view>

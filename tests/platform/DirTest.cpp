@@ -1,4 +1,4 @@
-#include "app/Dir.h"
+#include "platform/Dir.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
