@@ -95,8 +95,9 @@ bool editFile(const std::string& fileName, const std::vector<std::string>& comma
         return false;
     }
     HeadlessControl control(*buffer, buffer->longLines());
-    // The text view shows the file in the language of its name, as in a window.
-    const ViewColoring coloring(control.textView());
+    // The text view takes the language of the file's name, as in a window; nothing
+    // is painted, so no comment regions are kept.
+    const ViewColoring coloring(control.textView(), ViewColoring::Keep::languageOnly);
     for (const std::string& command : commands)
         control.run(command);
     return !control.saveFailed();

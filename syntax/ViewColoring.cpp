@@ -29,14 +29,15 @@ Colorings& colorings()
 
 }  // namespace
 
-ViewColoring::ViewColoring(View& view) : view_(view), buffer_(view.getBuffer())
+ViewColoring::ViewColoring(View& view, Keep keep)
+    : view_(view), buffer_(view.getBuffer()), keepRegions_(keep == Keep::regions)
 {
     {
         // Built and listening under one read slot, so that no edit slips in between.
         ReadAccess access(buffer_);
         const Syntax* syntax = findSyntaxForFile(buffer_.name());
         syntax_.store(syntax, std::memory_order_release);
-        if (syntax) {
+        if (syntax && keepRegions_) {
             BufferTextSource text(buffer_, access.slot());
             regions_.build(*syntax, text);
         }
@@ -80,7 +81,7 @@ void ViewColoring::setSyntax(const Syntax* syntax)
 {
     ReadAccess access(buffer_);
     RegionList regions;
-    if (syntax) {
+    if (syntax && keepRegions_) {
         BufferTextSource text(buffer_, access.slot());
         regions.build(*syntax, text);
     }
@@ -126,7 +127,7 @@ void ViewColoring::inserted(TextBuffer& buffer, int slot, Position position, Pos
     {
         const std::lock_guard lock(mutex_);
         const Syntax* language = syntax();
-        if (!language)
+        if (!language || !keepRegions_)
             return;
         BufferTextSource text(buffer, slot);
         range = regions_.inserted(*language, text, position, length);
@@ -140,7 +141,7 @@ void ViewColoring::deleted(TextBuffer& buffer, int slot, Position position, Posi
     {
         const std::lock_guard lock(mutex_);
         const Syntax* language = syntax();
-        if (!language)
+        if (!language || !keepRegions_)
             return;
         BufferTextSource text(buffer, slot);
         range = regions_.deleted(*language, text, position, length);

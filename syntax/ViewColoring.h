@@ -29,9 +29,14 @@ class View;
 // the list whole for each of them.
 class ViewColoring : public BufferObserver {
 public:
+    // What the colouring keeps: comment regions for painting, or only the language
+    // (for a view that is never painted, as in a batch run, where a whole-text scan
+    // of every opened file would be wasted).
+    enum class Keep { regions, languageOnly };
+
     // Starts with the language of the buffer's file name (none when no extension
     // matches).
-    explicit ViewColoring(View& view);
+    explicit ViewColoring(View& view, Keep keep = Keep::regions);
     ~ViewColoring() override;
     ViewColoring(const ViewColoring&) = delete;
     ViewColoring& operator=(const ViewColoring&) = delete;
@@ -68,6 +73,7 @@ private:
 
     View& view_;
     TextBuffer& buffer_;
+    const bool keepRegions_;
     mutable std::mutex mutex_;
     std::atomic<const Syntax*> syntax_{nullptr};
     RegionList regions_;
