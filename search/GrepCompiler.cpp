@@ -1,5 +1,6 @@
 #include "search/GrepCompiler.h"
 
+#include "base/HexDigit.h"
 #include "search/SearchText.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "search/SearchText.h"
 
+#include "base/HexDigit.h"
+
 namespace zav {
 
 namespace {
@@ -10,17 +12,6 @@ bool isBlank(char c)
 }
 
 }  // namespace
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> hexToBytes(std::string_view text)
 {

@@ -7,9 +7,6 @@
 
 namespace zav {
 
-// The value of a hexadecimal digit (either case), or -1.
-int hexDigitValue(char c);
-
 // The bytes of a text written in hexadecimal: blanks are skipped, two digits make
 // one byte (high digit first), and a digit standing alone before a blank or the
 // end makes a byte of its value. Nothing for a text with any other character.

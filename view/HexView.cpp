@@ -1,5 +1,6 @@
 #include "view/HexView.h"
 
+#include "base/HexDigit.h"
 #include "base/UserInterface.h"
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
@@ -12,22 +13,6 @@
 #include <utility>
 
 namespace zav {
-
-namespace {
-
-// The value of a hexadecimal digit, or -1.
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 HexView::HexView(ViewWindowHolder* holder, TextBuffer& buffer, InfoBar* infoBar, int cellWidth)
     : View(holder, buffer, infoBar), cellWidth_(std::max(1, cellWidth))
@@ -390,7 +375,7 @@ void HexView::insertString(std::string_view text)
         const Position at = cursor_;
         insertText(guard, slot, at, text);
         place(at + static_cast<Position>(text.size()));
-    } else if (const int digit = hexDigit(text.front()); digit >= 0) {
+    } else if (const int digit = hexDigitValue(text.front()); digit >= 0) {
         const Position at = cursor_;
         const bool replaces = (!insertMode || nibble_ == 1) && at < buffer_.size();
         const auto old = static_cast<unsigned char>(replaces ? buffer_.charAt(slot, at) : 0);
