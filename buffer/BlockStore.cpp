@@ -89,7 +89,7 @@ Position BlockStore::findNewlineForward(AccessSlot& slot, Position from, Positio
         const char* p = data + (std::max(from, slot.start) - slot.start);
         const char* end = data + block->length();
         if (count > kCountBlocksBeyond) {
-            const Position here = countNewlineBytes(p, static_cast<Position>(end - p));
+            const Position here = newlinesIn(p, static_cast<Position>(end - p));
             if (here < count) {
                 count -= here;
                 p = end;
@@ -118,7 +118,7 @@ Position BlockStore::findNewlineBackward(AccessSlot& slot, Position before, Posi
         const char* data = block->data();
         auto length = static_cast<std::size_t>(std::min(before - slot.start, block->length()));
         if (count > kCountBlocksBeyond) {
-            const Position here = countNewlineBytes(data, static_cast<Position>(length));
+            const Position here = newlinesIn(data, static_cast<Position>(length));
             if (here < count) {
                 count -= here;
                 length = 0;
