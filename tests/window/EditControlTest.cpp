@@ -1,0 +1,74 @@
+#include "window/EditControl.h"
+
+#include "buffer/BufferAccess.h"
+#include "buffer/TextBuffer.h"
+#include "commands/BuiltinCommands.h"
+#include "commands/CommandQueue.h"
+#include "state/EditorSettings.h"
+#include "tests/toolkit/ToolkitEnvironment.h"
+#include "view/AsciiView.h"
+#include "window/ViewWindow.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace zav {
+namespace {
+
+class EditControlTest : public ::testing::Test {
+protected:
+    EditControlTest()
+    {
+        enterBuiltinCommands();
+        control.setVisible(true);
+        control.viewWindow().setFocus();
+        test::pump();
+    }
+
+    std::string text()
+    {
+        ReadAccess access(buffer);
+        return buffer.copyText(access.slot(), 0, buffer.size());
+    }
+
+    TextBuffer buffer{"/nonexistent/edit-control-test.txt"};
+    EditControl control{nullptr, buffer, 0, 0, 400, 200};
+};
+
+TEST_F(EditControlTest, TypedKeysEndInTheBufferAndOnTheScreen)
+{
+    QTest::keyClicks(control.viewWindow().clientHandle(), "ab");
+    ASSERT_TRUE(control.queue().waitUntilIdle(10'000));
+    EXPECT_EQ(text(), "ab");
+    EXPECT_EQ(control.textView().getPosition(), 2);
+    ViewWindow& window = control.viewWindow();
+    // Glyphs are drawn where the text stands: some pixel of the first two cells
+    // differs from the background.
+    const auto inked = [&] {
+        const QImage image = test::grab(window);
+        for (int x = window.marginWidth(); x < window.marginWidth() + 2 * window.metrics().cellWidth(); ++x)
+            for (int y = window.height() - window.lineHeight(); y < window.height(); ++y)
+                if (test::pixelAt(image, x, y) != settings().textBackground.load())
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(test::pumpUntil(inked));
+}
+
+TEST_F(EditControlTest, TypingOnTheLastLineKeepsTheCursorOnScreen)
+{
+    {
+        WriteAccess access(buffer);
+        buffer.insertText(access.slot(), 0, std::string(200, '\n'));
+    }
+    control.textView().jumpToLine(150);
+    QTest::keyClicks(control.viewWindow().clientHandle(), "x");
+    ASSERT_TRUE(control.queue().waitUntilIdle(10'000));
+    ASSERT_TRUE(test::pumpUntil([&] { return control.viewWindow().windowStartLine() > 100; }));
+    const Position first = control.viewWindow().windowStartLine();
+    EXPECT_LE(first, 150);
+    EXPECT_GT(first + control.viewWindow().windowLines(), 150);
+}
+
+}  // namespace
+}  // namespace zav
