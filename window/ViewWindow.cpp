@@ -197,8 +197,9 @@ void ViewWindow::paint(const Rect& area, Graphics& surface)
         start = windowStart_;
         line = settledLine_;
     }
-    const int height = this->height();
-    int bottom = height;
+    // Rows are laid out on the surface painted, which may be the client area before
+    // a resize reached the stored size.
+    int bottom = surface.height();
     while (bottom > 0) {
         bottom -= lineHeight_;
         if (bottom + lineHeight_ > area.y && bottom < area.y + area.height)
@@ -211,7 +212,7 @@ void ViewWindow::paint(const Rect& area, Graphics& surface)
     }
     if (bottom > 0) {
         surface.setBackground(kBelowTextColour);
-        surface.fillRect(0, 0, width(), bottom);
+        surface.fillRect(0, 0, surface.width(), bottom);
     }
     placeCaret();
 }
@@ -256,7 +257,7 @@ void ViewWindow::paintRow(Graphics& surface, int slot, Position lineStart, Posit
     selectTextFont(surface, 0);
     // The character cells stand on the row's bottom edge.
     const int baseline = bottom + surface.descent() - 1;
-    const int rightEdge = width();
+    const int rightEdge = surface.width();
     int x = margin - horizontalOffset_;
     int lastBackground = settings().textBackground.load();
     for (const LineLayout::Run& run : layout.runs()) {

@@ -70,5 +70,32 @@ TEST_F(EditControlTest, TypingOnTheLastLineKeepsTheCursorOnScreen)
     EXPECT_GT(first + control.viewWindow().windowLines(), 150);
 }
 
+TEST_F(EditControlTest, ShowsTheBlockOnScreenWhereItIs)
+{
+    {
+        WriteAccess access(buffer);
+        buffer.insertText(access.slot(), 0, "0123456789\nabcdef\nxyz\n");
+    }
+    control.textView().setBlockStart(4);
+    control.textView().setBlockEnd(20);
+    ViewWindow& window = control.viewWindow();
+    const int cell = window.metrics().cellWidth();
+    // The top and bottom pixel rows of each row's first cells.
+    const auto colourAt = [&](const QImage& image, int row, int cell0, bool top) {
+        const int y = window.height() - row * window.lineHeight() - (top ? 1 : window.lineHeight());
+        return test::pixelAt(image, window.marginWidth() + cell0 * cell + 3, y);  // right of the caret
+    };
+    const int text = settings().textBackground.load();
+    const int mark = settings().markbg.load();
+    ASSERT_TRUE(test::pumpUntil([&] { return colourAt(test::grab(window), 0, 5, true) == mark; }));
+    const QImage image = test::grab(window);
+    for (const bool top : {true, false}) {
+        EXPECT_EQ(colourAt(image, 0, 0, top), text) << top;
+        EXPECT_EQ(colourAt(image, 1, 0, top), mark) << top;
+        EXPECT_EQ(colourAt(image, 2, 0, top), mark) << top;
+        EXPECT_EQ(colourAt(image, 2, 2, top), text) << top;
+    }
+}
+
 }  // namespace
 }  // namespace zav

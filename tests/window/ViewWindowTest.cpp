@@ -100,6 +100,24 @@ TEST_F(ViewWindowTest, PaintsTheMarginTheKeywordsAndTheBlock)
     EXPECT_EQ(picture.pixel(kWidth - 1, 1), ViewWindow::kBelowTextColour);
 }
 
+TEST_F(ViewWindowTest, ABlockOverSeveralLinesStartsAtItsFirstByte)
+{
+    open("0123456789\nabcdef\nxyz\n");
+    view->setBlockStart(4);
+    view->setBlockEnd(20);
+    const Bitmap picture = painted();
+    const int text = settings().textBackground.load();
+    const int mark = settings().markbg.load();
+    const struct {
+        int row;
+        int cell;
+        int colour;
+    } cells[] = {{0, 0, text}, {0, 3, text}, {0, 4, mark}, {0, 10, mark}, {1, 0, mark}, {1, 6, mark},
+                 {2, 0, mark}, {2, 1, mark}, {2, 2, text}, {2, 20, text}};
+    for (const auto& c : cells)
+        EXPECT_EQ(picture.pixel(cellX(c.cell), rowY(c.row)), c.colour) << "row " << c.row << " cell " << c.cell;
+}
+
 TEST_F(ViewWindowTest, ShowsNoMoreThan999BytesOfALine)
 {
     std::string line(2000, 'x');
