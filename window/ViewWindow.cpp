@@ -311,6 +311,12 @@ void ViewWindow::placeCaret()
         showCaret(x, y, view_->cursorWidth(), lineHeight_);
 }
 
+void ViewWindow::sizeChanged(int oldWidth, int oldHeight)
+{
+    Window::sizeChanged(oldWidth, oldHeight);
+    repaint();
+}
+
 bool ViewWindow::focusChanged(bool gained)
 {
     focused_ = gained;

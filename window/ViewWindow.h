@@ -69,6 +69,8 @@ public:
     // --- Window -------------------------------------------------------------------------
     void paint(const Rect& area, Graphics& surface) override;
     bool focusChanged(bool gained) override;
+    // Rows are laid out from the top edge: a new size moves every row.
+    void sizeChanged(int oldWidth, int oldHeight) override;
 
 private:
     // The window's place in the buffer's windows list.

@@ -6,14 +6,13 @@
 //   edit_show --screenshot PNG FILE         saves a picture of the window and ends
 //
 // Keys: the arrows, Home, End, PageUp, PageDown, Delete, Backspace and typed
-// characters. Languages come from the syntax file next to the program
-// (ZAV_PROGRAM_DIR). Nothing is saved.
+// characters. Languages come from the syntax file of the build's program
+// directory. Nothing is saved.
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/KeyBindingTable.h"
-#include "platform/Directories.h"
 #include "syntax/SyntaxCommands.h"
 #include "syntax/SyntaxReader.h"
 #include "toolkit/FrameWindow.h"
@@ -104,7 +103,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     zav::enterBuiltinCommands();
     zav::registerSyntaxCommands();
-    zav::readSyntaxFile(zav::Directories::programDirectory() + std::string(zav::kSyntaxFileName));
+    zav::readSyntaxFile(std::string(ZAV_PROGRAM_DIR) + std::string(zav::kSyntaxFileName));
     bindDefaultKeys();
 
     zav::TextBuffer buffer(file);

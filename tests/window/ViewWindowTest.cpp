@@ -29,7 +29,8 @@ void addLanguage()
     std::call_once(once, [] {
         const auto error = SyntaxReader(syntaxList(), " \t,.;:+-*/\"'/(){}[]<>")
                                .read("name = \"WindowTest\" extensions = .wt\n"
-                                     "set background = 0,200,0 keyword = if");
+                                     "set background = 0,200,0 keyword = if\n"
+                                     "set background = default set fontattribute = italic eolcomment = \"//\"");
         ASSERT_EQ(error, std::nullopt);
     });
 }
@@ -116,6 +117,18 @@ TEST_F(ViewWindowTest, ABlockOverSeveralLinesStartsAtItsFirstByte)
                  {2, 0, mark}, {2, 1, mark}, {2, 2, text}, {2, 20, text}};
     for (const auto& c : cells)
         EXPECT_EQ(picture.pixel(cellX(c.cell), rowY(c.row)), c.colour) << "row " << c.row << " cell " << c.cell;
+}
+
+TEST_F(ViewWindowTest, ABlockStartingInAColouredLineLeavesItsStartAlone)
+{
+    open("// a comment\nnext\n");
+    view->setBlockStart(5);
+    view->setBlockEnd(15);
+    const Bitmap picture = painted();
+    EXPECT_EQ(picture.pixel(cellX(0) + 3, rowY(0)), settings().textBackground.load());
+    EXPECT_EQ(picture.pixel(cellX(4), rowY(0)), settings().textBackground.load());
+    EXPECT_EQ(picture.pixel(cellX(5), rowY(0)), settings().markbg.load());
+    EXPECT_EQ(picture.pixel(cellX(1), rowY(1)), settings().markbg.load());
 }
 
 TEST_F(ViewWindowTest, ShowsNoMoreThan999BytesOfALine)
