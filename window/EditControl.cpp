@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace zav {
 
@@ -33,6 +34,7 @@ EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int 
     coloring_ = std::make_unique<ViewColoring>(*view_);
     viewWindow_->setView(view_.get());
     viewWindow_->addKeyListener(this);
+    viewWindow_->addMouseListener(this);
     addScrollbarListener(this);
     for (Window* child : {static_cast<Window*>(viewWindow_.get()), static_cast<Window*>(vertical_.get()),
                           static_cast<Window*>(horizontal_.get())})
@@ -77,6 +79,29 @@ EventResult EditControl::keyEvent(const KeyEvent& event)
 {
     return handleKey(keyBindings(), *queue_, event.modifiers, event.key) ? EventResult::consumed
                                                                           : EventResult::notConsumed;
+}
+
+EventResult EditControl::mouseEvent(const MouseEvent& event)
+{
+    ViewWindow& window = *viewWindow_;
+    if (event.type == MouseEventType::kWheel) {
+        // Positive is away from the user: towards the start of the text.
+        window.scrollUp(event.position.y);
+        updateScrollbars();
+        return EventResult::consumed;
+    }
+    if (event.button != MouseButton::kLeft || event.type != MouseEventType::kDown)
+        return EventResult::notConsumed;
+    window.setFocus();
+    const int row = (window.height() - 1 - event.position.y) / window.lineHeight();
+    const Position line = window.windowStartLine() + std::max(0, row);
+    if (line > view_->lineCount())
+        return EventResult::consumed;  // below the text: the cursor stays
+    const int cell = std::max(0, event.position.x - window.marginWidth() + window.horizontalOffset()) /
+                     window.metrics().cellWidth();
+    queue_->enqueueCommand("jumpToLine( " + std::to_string(line) + " ); setCursorColumn( " +
+                           std::to_string(cell + 1) + " );");
+    return EventResult::consumed;
 }
 
 void EditControl::scrollbarEvent(const ScrollbarEvent& event)

@@ -31,6 +31,7 @@ class EditControl : public Window,
                     public CommandQueueOwner,
                     public ZCommandExecutor,
                     public AKeyListener,
+                    public AMouseListener,
                     public AScrollbarListener {
 public:
     static constexpr int kScrollbarSize = 16;
@@ -49,6 +50,9 @@ public:
     std::intptr_t userRequest(int kind, void* datum) override;
     bool focusChanged(bool gained) override;
     EventResult keyEvent(const KeyEvent& event) override;
+    // A left click moves the cursor to the cell under the pointer (through the
+    // queue, so that the window never waits for the text); the wheel scrolls.
+    EventResult mouseEvent(const MouseEvent& event) override;
     void scrollbarEvent(const ScrollbarEvent& event) override;
 
     // --- ViewWindowHolder (any thread) -----------------------------------------------

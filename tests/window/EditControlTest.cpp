@@ -9,6 +9,7 @@
 #include "view/AsciiView.h"
 #include "window/ViewWindow.h"
 
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,42 @@ TEST_F(EditControlTest, TypingOnTheLastLineKeepsTheCursorOnScreen)
     const Position first = control.viewWindow().windowStartLine();
     EXPECT_LE(first, 150);
     EXPECT_GT(first + control.viewWindow().windowLines(), 150);
+}
+
+TEST_F(EditControlTest, TheMouseMovesTheCursorAndTheWheelScrolls)
+{
+    {
+        WriteAccess access(buffer);
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += "0123456789\n";
+        buffer.insertText(access.slot(), 0, text + "last");
+    }
+    ViewWindow& window = control.viewWindow();
+    QWidget* widget = window.clientHandle();
+    const int cell = window.metrics().cellWidth();
+    const auto pointAt = [&](int row, int column) {
+        // Qt's coordinates run from the top.
+        return QPoint(window.marginWidth() + column * cell + cell / 2, row * window.lineHeight() + 2);
+    };
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pointAt(2, 5));
+    ASSERT_TRUE(control.queue().waitUntilIdle(10'000));
+    EXPECT_EQ(control.textView().getLine(), 3);
+    EXPECT_EQ(control.textView().getCursorColumn(), 6);
+
+    QWheelEvent wheel(QPointF(pointAt(1, 1)), widget->mapToGlobal(QPointF(pointAt(1, 1))), QPoint(), QPoint(0, -360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    test::pump();
+    const Position first = window.windowStartLine();
+    EXPECT_GT(first, 1);
+
+    // Below the end of the text nothing moves.
+    window.scrollToLine(40);
+    test::pump();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pointAt(window.windowLines() - 1, 1));
+    ASSERT_TRUE(control.queue().waitUntilIdle(10'000));
+    EXPECT_EQ(control.textView().getLine(), 3);
 }
 
 TEST_F(EditControlTest, ShowsTheBlockOnScreenWhereItIs)
