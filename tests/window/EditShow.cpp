@@ -5,9 +5,9 @@
 //   edit_show --block FROM TO FILE          marks the bytes FROM .. TO-1 as the block
 //   edit_show --screenshot PNG FILE         saves a picture of the window and ends
 //
-// Keys: the arrows, Home, End, PageUp, PageDown, Delete, Backspace and typed
-// characters. Languages come from the syntax file of the build's program
-// directory. Nothing is saved.
+// Keys: the arrows, Home, End, Delete, Backspace and typed characters; the
+// mouse and the scroll bars. Languages come from the syntax file of the build's
+// program directory. Nothing is saved.
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
