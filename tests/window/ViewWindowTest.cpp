@@ -190,6 +190,22 @@ TEST_F(ViewWindowTest, ScrollsToKeepTheCursorOnScreen)
     EXPECT_EQ(window.windowStartLine(), 1);
 }
 
+TEST_F(ViewWindowTest, ScrollsSidewaysToShowTheCursorsCell)
+{
+    open(std::string(300, 'x') + "\n");
+    const int cell = window.metrics().cellWidth();
+    const int textWidth = kWidth - window.marginWidth();
+    view->setCursorColumn(250);
+    window.makeCursorVisible();
+    const int x = 249 * cell;
+    EXPECT_GT(window.horizontalOffset(), 0);
+    EXPECT_GE(x, window.horizontalOffset());
+    EXPECT_LE(x + cell, window.horizontalOffset() + textWidth);
+    view->setCursorColumn(3);
+    window.makeCursorVisible();
+    EXPECT_EQ(window.horizontalOffset(), 2 * cell);
+}
+
 TEST_F(ViewWindowTest, AnEditAboveTheWindowKeepsItsFirstLine)
 {
     std::string text;
