@@ -1,0 +1,137 @@
+// An edit control in a frame window, to try the view window and look at it
+// before the editor's main window exists:
+//
+//   edit_show FILE                          shows the file, editable with a few keys
+//   edit_show --block FROM TO FILE          marks the bytes FROM .. TO-1 as the block
+//   edit_show --screenshot PNG FILE         saves a picture of the window and ends
+//
+// Keys: the arrows, Home, End, Delete, Backspace and typed characters; the
+// mouse and the scroll bars. Languages come from the syntax file of the build's
+// program directory. Nothing is saved.
+
+#include "buffer/BufferAccess.h"
+#include "buffer/TextBuffer.h"
+#include "commands/BuiltinCommands.h"
+#include "commands/KeyBindingTable.h"
+#include "syntax/SyntaxCommands.h"
+#include "syntax/SyntaxReader.h"
+#include "toolkit/FrameWindow.h"
+#include "toolkit/MessageLoop.h"
+#include "toolkit/Toolkit.h"
+#include "view/AsciiView.h"
+#include "window/EditControl.h"
+#include "window/ViewWindow.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A frame whose client area is the edit control.
+class ShowFrame : public zav::FrameWindow {
+public:
+    ShowFrame(const std::string& name, zav::TextBuffer& buffer)
+        : FrameWindow(nullptr, "edit_show: " + name, 100, 100, 900, 600),
+          control_(std::make_unique<zav::EditControl>(this, buffer, 0, 0, width(), height()))
+    {
+        control_->setVisible(true);
+    }
+
+    zav::EditControl& control() { return *control_; }
+
+    void sizeChanged(int oldWidth, int oldHeight) override
+    {
+        FrameWindow::sizeChanged(oldWidth, oldHeight);
+        if (control_)
+            control_->setSize(width(), height());
+    }
+
+private:
+    std::unique_ptr<zav::EditControl> control_;
+};
+
+void bindDefaultKeys()
+{
+    zav::KeyBindingTable& keys = zav::keyBindings();
+    for (const auto& [key, command] : {std::pair{"Up", "lineUp();"}, {"Down", "lineDown();"},
+                                       {"Left", "charLeft();"}, {"Right", "charRight();"},
+                                       {"Home", "toLineStart();"}, {"End", "toLineEnd();"},
+                                       {"Delete", "deleteCharacter();"},
+                                       {"Backspace", "charLeft(); deleteCharacter();"}})
+        keys.bindKey(key, command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string screenshot;
+    std::string file;
+    long blockFrom = -1;
+    long blockTo = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--block") == 0 && i + 2 < argc) {
+            blockFrom = std::strtol(argv[++i], nullptr, 10);
+            blockTo = std::strtol(argv[++i], nullptr, 10);
+        } else {
+            file = argv[i];
+        }
+    }
+    if (file.empty()) {
+        std::cerr << "usage: edit_show [--screenshot PNG] [--block FROM TO] FILE\n";
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << "edit_show: cannot read " << file << '\n';
+        return 1;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    QApplication application(argc, argv);
+    zav::enterBuiltinCommands();
+    zav::registerSyntaxCommands();
+    zav::readSyntaxFile(std::string(ZAV_PROGRAM_DIR) + std::string(zav::kSyntaxFileName));
+    bindDefaultKeys();
+
+    zav::TextBuffer buffer(file);
+    {
+        zav::WriteAccess access(buffer);
+        buffer.insertText(access.slot(), 0, text, zav::kSilentEdit);
+    }
+    int status = 0;
+    {
+        zav::Toolkit toolkit;
+        ShowFrame frame(file, buffer);
+        if (blockFrom >= 0 && blockTo > blockFrom) {
+            frame.control().textView().setBlockStart(blockFrom);
+            frame.control().textView().setBlockEnd(blockTo);
+        }
+        frame.show(true, true);
+        frame.control().viewWindow().setFocus();
+        if (!screenshot.empty()) {
+            QTimer::singleShot(500, [&] {
+                const QPixmap picture = frame.outerHandle()->grab();
+                if (!picture.save(QString::fromStdString(screenshot))) {
+                    std::cerr << "edit_show: cannot write " << screenshot << '\n';
+                    status = 1;
+                }
+                zav::postQuitMessage();
+            });
+        }
+        zav::runMessageLoop();
+    }
+    return status;
+}
