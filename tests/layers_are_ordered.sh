@@ -1,20 +1,28 @@
 #!/bin/sh
 # Fails when a source file includes a header of a folder that comes later in the
-# layer order given on the command line (lowest layer first).
+# layer order given on the command line (lowest layer first). A layer nested in
+# another's folder (view/window) is checked as its own layer, not as part of the
+# folder that holds it.
 root=$1
 shift
+layers="$*"
 status=0
-later="$*"
-for folder in "$@"; do
+later="$layers"
+for folder in $layers; do
   later=${later#"$folder"}
   later=${later# }
   [ -d "$root/$folder" ] || continue
+  excluded=""
+  for other in $layers; do
+    case $other in "$folder"/*) excluded="$excluded --exclude-dir=${other##*/}" ;; esac
+  done
   for upper in $later; do
-    if grep -rnE "#[[:space:]]*include[[:space:]]*\"$upper/" "$root/$folder"; then
+    # shellcheck disable=SC2086
+    if grep -rnE $excluded "#[[:space:]]*include[[:space:]]*\"$upper/" "$root/$folder"; then
       echo "$folder/ must not include $upper/" >&2
       status=1
     fi
   done
 done
-[ $status -eq 0 ] && echo "every folder includes only the layers below it: $*"
+[ $status -eq 0 ] && echo "every folder includes only the layers below it: $layers"
 exit $status

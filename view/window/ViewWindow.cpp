@@ -1,4 +1,4 @@
-#include "window/ViewWindow.h"
+#include "view/window/ViewWindow.h"
 
 #include "buffer/TextBuffer.h"
 #include "state/EditorSettings.h"
@@ -6,7 +6,7 @@
 #include "toolkit/Graphics.h"
 #include "view/AsciiView.h"
 #include "view/View.h"
-#include "window/LineLayout.h"
+#include "view/window/LineLayout.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "window/LineLayout.h"
+#include "view/window/LineLayout.h"
 
 #include <gtest/gtest.h>
 

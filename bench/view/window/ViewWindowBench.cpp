@@ -14,7 +14,7 @@
 #include "toolkit/Toolkit.h"
 #include "view/AsciiView.h"
 #include "view/HeadlessHolder.h"
-#include "window/ViewWindow.h"
+#include "view/window/ViewWindow.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "window/ViewWindow.h"
+#include "view/window/ViewWindow.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"

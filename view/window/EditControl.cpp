@@ -1,4 +1,4 @@
-#include "window/EditControl.h"
+#include "view/window/EditControl.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
@@ -8,8 +8,8 @@
 #include "syntax/ViewColoring.h"
 #include "toolkit/Scrollbar.h"
 #include "view/AsciiView.h"
-#include "window/LineLayout.h"
-#include "window/ViewWindow.h"
+#include "view/window/LineLayout.h"
+#include "view/window/ViewWindow.h"
 
 #include <algorithm>
 #include <cstdlib>

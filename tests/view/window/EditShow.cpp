@@ -19,8 +19,8 @@
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Toolkit.h"
 #include "view/AsciiView.h"
-#include "window/EditControl.h"
-#include "window/ViewWindow.h"
+#include "view/window/EditControl.h"
+#include "view/window/ViewWindow.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "window/EditControl.h"
+#include "view/window/EditControl.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
@@ -7,7 +7,7 @@
 #include "state/EditorSettings.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "view/AsciiView.h"
-#include "window/ViewWindow.h"
+#include "view/window/ViewWindow.h"
 
 #include <QWheelEvent>
 #include <QWidget>
