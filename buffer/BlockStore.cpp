@@ -311,6 +311,25 @@ void BlockStore::finishAppend()
     std::erase_if(arenas_, [](const std::unique_ptr<BlockArena>& arena) { return arena->unused(); });
 }
 
+void BlockStore::overwrite(AccessSlot& slot, Position p, std::string_view bytes, std::string* replaced)
+{
+    assert(p >= 0 && static_cast<std::size_t>(size() - p) >= bytes.size());
+    Position newlines = newlineCount();
+    while (!bytes.empty()) {
+        moveTo(slot, p);
+        char* const at = slot.block->data() + (p - slot.start);
+        const auto count = std::min(bytes.size(), static_cast<std::size_t>(slot.start + slot.block->length() - p));
+        const auto length = static_cast<Position>(count);
+        if (replaced)
+            replaced->append(at, count);
+        newlines += newlinesIn(bytes.data(), length) - newlinesIn(at, length);
+        std::memcpy(at, bytes.data(), count);
+        bytes.remove_prefix(count);
+        p += length;
+    }
+    newlines_.store(newlines, std::memory_order_relaxed);
+}
+
 void BlockStore::copy(AccessSlot& slot, Position from, Position to, std::string& out) const
 {
     from = std::max(from, Position{0});

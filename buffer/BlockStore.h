@@ -77,6 +77,11 @@ public:
     // (an empty store keeps one empty block); a slot on a freed block moves to its
     // successor, else its predecessor. Requires 0 <= p, 0 < n and p + n <= size().
     Position remove(AccessSlot& slot, Position p, Position n, std::string* removed);
+    // Writes bytes over as many at p, appending the bytes they replace to
+    // replaced when it is given; the size and the blocks stay as they are. The
+    // slot ends on the block that received the last byte. Requires 0 <= p and
+    // p + bytes.size() <= size().
+    void overwrite(AccessSlot& slot, Position p, std::string_view bytes, std::string* replaced);
 
     // Appending in place, for a loader that reads straight into the blocks.
     // prepareAppend announces how many bytes will come: a large amount gets its

@@ -292,6 +292,33 @@ Position TextBuffer::removeText(int slot, Position position, Position length, Ed
     return length;
 }
 
+bool TextBuffer::overwriteText(int slot, Position position, std::string_view bytes, EditOptions options)
+{
+    assert(lock_.isWriter() && lock_.holdsSlot(slot));
+    const auto length = static_cast<Position>(std::min<std::size_t>(bytes.size(), std::numeric_limits<Position>::max()));
+    if (position < 0 || static_cast<std::size_t>(length) != bytes.size() || length > store_.size() - position)
+        return false;
+    if (bytes.empty())
+        return true;
+    const auto breaksLine = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    if (breaksLine(bytes))
+        return false;
+    std::string text = copyText(slot, position, length);
+    if (breaksLine(text))
+        return false;
+
+    setModified(true);
+    // Bytes over a long line keep it as long as it was, so the flag stays.
+    store_.overwrite(lock_.slot(slot), position, bytes, nullptr);
+    editCount_.fetch_add(1, std::memory_order_release);
+    if (options.recordUndo) {
+        text.append(bytes);
+        undo_.push({UndoEntry::Kind::overwritten, position, std::move(text)});
+    }
+    tellEdit(options, [&](BufferObserver& observer) { observer.overwritten(*this, slot, position, length); });
+    return true;
+}
+
 void TextBuffer::edited(int slot)
 {
     // Freed blocks and moved starts may have left other slots and the hint
@@ -302,12 +329,17 @@ void TextBuffer::edited(int slot)
 void TextBuffer::notifyEdit(bool inserted, int slot, Position position, Position length, Position newlines,
                             const EditOptions& options)
 {
-    const auto tell = [&](BufferObserver& observer) {
+    tellEdit(options, [&](BufferObserver& observer) {
         if (inserted)
             observer.inserted(*this, slot, position, length, newlines);
         else
             observer.deleted(*this, slot, position, length, newlines);
-    };
+    });
+}
+
+template <typename Tell>
+void TextBuffer::tellEdit(const EditOptions& options, Tell tell)
+{
     if (options.notifyViews)
         tellAll(viewsMutex_, views_, tell);
     if (options.notifyWindows)
@@ -404,6 +436,10 @@ UndoResult TextBuffer::replay(Direction direction)
 std::optional<Position> TextBuffer::apply(int slot, const UndoEntry& entry, Direction direction)
 {
     const EditOptions replaying{.notifyViews = true, .notifyWindows = true, .recordUndo = false};
+    if (entry.kind == UndoEntry::Kind::overwritten) {
+        overwriteText(slot, entry.position, direction == Direction::back ? entry.before() : entry.after(), replaying);
+        return entry.position + entry.length();
+    }
     const bool putBack = (direction == Direction::back) == (entry.kind == UndoEntry::Kind::deleted);
     if (putBack) {
         insertText(slot, entry.position, entry.text, replaying);

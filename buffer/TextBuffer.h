@@ -170,6 +170,13 @@ public:
     // the text) and returns how many went; 0, changing nothing, for a position
     // outside the text or a length below 1.
     Position removeText(int slot, Position position, Position length, EditOptions options = {});
+    // Writes bytes over as many at position, under the write lock, as one change:
+    // one undo record and one `overwritten` notification, every position staying
+    // where it was. False, changing nothing, when the range does not lie inside
+    // the text or when the old or the new bytes hold a line break ('\n' or
+    // '\r'): that would move lines, so the caller removes and inserts instead.
+    // An empty text changes nothing.
+    bool overwriteText(int slot, Position position, std::string_view bytes, EditOptions options = {});
     // Appending in place, for a loader that reads a file straight into the
     // blocks (under the write lock, with the writer's slot). prepareAppend says
     // how many bytes are coming, so that their memory is taken in one piece;
@@ -234,6 +241,8 @@ private:
     void edited(int slot);
     void notifyEdit(bool inserted, int slot, Position position, Position length, Position newlines,
                     const EditOptions& options);
+    template <typename Tell>
+    void tellEdit(const EditOptions& options, Tell tell);
 
     BlockStore store_;
     BufferLock lock_;

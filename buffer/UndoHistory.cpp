@@ -12,14 +12,14 @@ void UndoHistory::push(UndoEntry entry)
     if (savedAt_ > static_cast<std::int64_t>(applied_))
         savedAt_ = -1;  // the saved text was in the redo part that just went
 
-    storedBytes_ += entry.length();
+    storedBytes_ += static_cast<std::int64_t>(entry.text.size());
     entries_.push_back(std::move(entry));
     applied_ = entries_.size();
 
     const std::int64_t limit = settings().maxUndoSize.load(std::memory_order_relaxed);
     while (storedBytes_ > limit && entries_.size() > 1) {
         truncated_ = true;
-        storedBytes_ -= entries_.front().length();
+        storedBytes_ -= static_cast<std::int64_t>(entries_.front().text.size());
         entries_.pop_front();
         --applied_;
         // The state before the dropped entry can no longer be reached.
@@ -30,7 +30,7 @@ void UndoHistory::push(UndoEntry entry)
 
 void UndoHistory::dropNewest()
 {
-    storedBytes_ -= entries_.back().length();
+    storedBytes_ -= static_cast<std::int64_t>(entries_.back().text.size());
     entries_.pop_back();
 }
 

@@ -214,8 +214,13 @@ ReplaceResult replaceText(SearchTarget& target, std::string_view text, std::stri
                 if (static_cast<std::int64_t>(buffer.size()) - matchLength + static_cast<std::int64_t>(inserted.size()) >
                     std::numeric_limits<Position>::max())
                     break;
-                buffer.removeText(access->slot(), match->start, matchLength);
-                buffer.insertText(access->slot(), match->start, inserted);
+                // A replacement as long as the match, without line breaks, is
+                // written over it in place: one change instead of two.
+                if (static_cast<std::size_t>(matchLength) != inserted.size() ||
+                    !buffer.overwriteText(access->slot(), match->start, inserted)) {
+                    buffer.removeText(access->slot(), match->start, matchLength);
+                    buffer.insertText(access->slot(), match->start, inserted);
+                }
                 const auto delta = static_cast<Position>(inserted.size()) - matchLength;
                 scope.end += delta;
                 if (wrapped)

@@ -112,6 +112,11 @@ RepaintRange RegionList::deleted(const Syntax& syntax, TextSource& text, Positio
     return update(syntax, text, position, 0, length);
 }
 
+RepaintRange RegionList::overwritten(const Syntax& syntax, TextSource& text, Position position, Position length)
+{
+    return update(syntax, text, position, length, length);
+}
+
 std::size_t RegionList::firstEndingAfter(Position position) const
 {
     std::size_t lo = 0;

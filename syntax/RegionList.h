@@ -39,6 +39,8 @@ public:
     // region boundaries changed.
     RepaintRange inserted(const Syntax& syntax, TextSource& text, Position position, Position length);
     RepaintRange deleted(const Syntax& syntax, TextSource& text, Position position, Position length);
+    // The same for length bytes at position written over by as many others.
+    RepaintRange overwritten(const Syntax& syntax, TextSource& text, Position position, Position length);
 
     // The index of the first region whose extent ends after position (count() when
     // there is none).

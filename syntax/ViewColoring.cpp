@@ -149,6 +149,20 @@ void ViewColoring::deleted(TextBuffer& buffer, int slot, Position position, Posi
     repaint(slot, range);
 }
 
+void ViewColoring::overwritten(TextBuffer& buffer, int slot, Position position, Position length)
+{
+    RepaintRange range;
+    {
+        const std::lock_guard lock(mutex_);
+        const Syntax* language = syntax();
+        if (!language || !keepRegions_)
+            return;
+        BufferTextSource text(buffer, slot);
+        range = regions_.overwritten(*language, text, position, length);
+    }
+    repaint(slot, range);
+}
+
 void ViewColoring::repaint(int slot, const RepaintRange& range) const
 {
     if (!range.empty() && view_.holder())

@@ -67,6 +67,7 @@ public:
 
     void inserted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines) override;
     void deleted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines) override;
+    void overwritten(TextBuffer& buffer, int slot, Position position, Position length) override;
 
 private:
     void repaint(int slot, const RepaintRange& range) const;

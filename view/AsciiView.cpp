@@ -297,6 +297,16 @@ void AsciiView::deleted(TextBuffer& /*buffer*/, int slot, Position p, Position n
     checkInvariants(slot);
 }
 
+void AsciiView::overwritten(TextBuffer& /*buffer*/, int slot, Position p, Position n)
+{
+    const Lock guard = lock();
+    // Positions stay; only the cursor line's copy of its bytes may be stale.
+    if (p <= lineBreak_ && p + n >= lineStart_)
+        recacheAfterEdit(slot, virtualExtra());
+    repaintFrom(slot, p, p + n);
+    checkInvariants(slot);
+}
+
 // --- Cursor ----------------------------------------------------------------------------------
 
 bool AsciiView::setCursor(int slot, Position p)

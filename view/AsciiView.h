@@ -38,6 +38,7 @@ public:
     // --- Buffer observer --------------------------------------------------------
     void inserted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines) override;
     void deleted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines) override;
+    void overwritten(TextBuffer& buffer, int slot, Position position, Position length) override;
 
     // --- Cursor -----------------------------------------------------------------
     bool setCursor(int slot, Position p) override;

@@ -87,6 +87,11 @@ void HexView::deleted(TextBuffer& /*buffer*/, int slot, Position p, Position n, 
     checkInvariants();
 }
 
+void HexView::overwritten(TextBuffer& /*buffer*/, int slot, Position p, Position n)
+{
+    repaintFrom(slot, p, p + n);
+}
+
 // --- Cursor ------------------------------------------------------------------------
 
 bool HexView::setCursor(int /*slot*/, Position p)

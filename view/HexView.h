@@ -36,6 +36,7 @@ public:
 
     void inserted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines) override;
     void deleted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines) override;
+    void overwritten(TextBuffer& buffer, int slot, Position position, Position length) override;
 
     bool setCursor(int slot, Position p) override;
     bool jumpToLine(Position line) override;

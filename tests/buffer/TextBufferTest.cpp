@@ -38,6 +38,11 @@ public:
         log.push_back(tag_ + "deleted " + std::to_string(position) + " " + std::to_string(length) + " " +
                       std::to_string(newlines));
     }
+    void overwritten(TextBuffer& buffer, int slot, Position position, Position length) override
+    {
+        log.push_back(tag_ + "overwritten " + std::to_string(position) + " " + std::to_string(length) + " '" +
+                      buffer.copyText(slot, position, length) + "'");
+    }
     void modifiedChanged(bool modified) override { log.push_back(tag_ + "modified " + std::to_string(modified)); }
     void nameChanged() override { log.push_back(tag_ + "name"); }
     void writeFinished() override { log.push_back(tag_ + "writeFinished"); }
@@ -224,6 +229,72 @@ TEST_F(Buffer, CopyTextKeepsToTheText)
     EXPECT_EQ(buffer.copyText(access.slot(), 5, std::numeric_limits<Position>::max()), "56789");
     EXPECT_EQ(buffer.copyText(access.slot(), 10, 1), "");
     EXPECT_EQ(buffer.copyText(access.slot(), 3, 0), "");
+}
+
+// Overwriting in place: what it accepts, what it refuses (changing nothing), and
+// the text it leaves.
+TEST_F(Buffer, OverwriteWritesInPlaceOrRefusesWithoutChange)
+{
+    const std::string longText = std::string(TextBlock::kMaxLength - 2, 'a') + "bcdef" + std::string(10, 'g');
+    struct Case {
+        std::string text;
+        Position position;
+        std::string bytes;
+        bool accepted;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"hello world", 6, "WORLD", true, "hello WORLD"},
+        {"hello world", 0, "J", true, "Jello world"},
+        {"abc", 0, "xyz", true, "xyz"},
+        {"abc", 1, "xyz", false, "abc"},   // past the end
+        {"abc", -1, "x", false, "abc"},
+        {"abc", 4, "", false, "abc"},      // an empty text outside is still outside
+        {"abc", 1, "", true, "abc"},
+        {"a\nb", 0, "xyz", false, "a\nb"},  // a line break goes
+        {"a\r\nb", 0, "xy", false, "a\r\nb"},
+        {"abcd", 1, "\n\n", false, "abcd"},  // a line break comes
+        {"abcd", 1, "x\r", false, "abcd"},
+        {"a\tb", 0, std::string("\xE9\x01\0", 3), true, std::string("\xE9\x01\0", 3)},
+        {longText, TextBlock::kMaxLength - 3, "BCDEFG", true,
+         std::string(TextBlock::kMaxLength - 3, 'a') + "BCDEFG" + std::string(10, 'g')},  // across blocks
+    };
+    for (const Case& c : cases) {
+        TextBuffer buffer;
+        insertAt(buffer, 0, c.text, kSilentEdit);
+        const std::vector<Position> blocks = test::blockLengths(buffer);
+        const Position newlines = buffer.newlineCount();
+        {
+            WriteAccess access(buffer);
+            EXPECT_EQ(buffer.overwriteText(access.slot(), c.position, c.bytes), c.accepted) << c.text.substr(0, 20) << " @" << c.position;
+        }
+        EXPECT_TRUE(textOf(buffer) == c.expected) << c.text.substr(0, 20) << " @" << c.position;
+        EXPECT_EQ(test::blockLengths(buffer), blocks) << "the blocks stay as they are";
+        EXPECT_EQ(buffer.newlineCount(), newlines);
+        EXPECT_EQ(buffer.verifyIntegrity(), "");
+    }
+}
+
+TEST_F(Buffer, AnOverwriteIsOneNotificationWithTheNewBytesInPlace)
+{
+    insertAt(buffer, 0, "one two three", kSilentEdit);
+    Recorder views("view ");
+    Recorder windows("window ");
+    buffer.addViewObserver(&views);
+    buffer.addWindowObserver(&windows);
+    const std::uint64_t edits = buffer.editCount();
+    {
+        WriteAccess access(buffer);
+        ASSERT_TRUE(buffer.overwriteText(access.slot(), 4, "TWO"));
+        ASSERT_TRUE(buffer.overwriteText(access.slot(), 0, "ONE", {.notifyViews = false}));
+    }
+    EXPECT_EQ(textOf(buffer), "ONE TWO three");
+    EXPECT_GT(buffer.editCount(), edits) << "a save must see the text changed";
+    EXPECT_THAT(views.log, ElementsAre("view overwritten 4 3 'TWO'"));
+    EXPECT_THAT(windows.log, ElementsAre("window overwritten 4 3 'TWO'", "window overwritten 0 3 'ONE'",
+                                         "window writeFinished"));
+    buffer.removeViewObserver(&views);
+    buffer.removeWindowObserver(&windows);
 }
 
 }  // namespace

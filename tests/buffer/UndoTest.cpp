@@ -112,6 +112,29 @@ TEST_F(Undo, AGroupIsUndoneAndRedoneAsOne)
     EXPECT_FALSE(buffer.redo());
 }
 
+TEST_F(Undo, AnOverwriteIsOneRecordThatUndoAndRedoWriteBackInPlace)
+{
+    const auto overwrite = [&](Position position, std::string_view bytes) {
+        WriteAccess access(buffer);
+        return buffer.overwriteText(access.slot(), position, bytes);
+    };
+    buffer.startUndoBlock();
+    ASSERT_TRUE(overwrite(0, "LO"));
+    insertAt(buffer, 6, "!");
+    ASSERT_TRUE(overwrite(4, "ED"));
+    buffer.endUndoBlock();
+    EXPECT_EQ(textOf(buffer), "LOadED!");
+    EXPECT_EQ(buffer.undoHistory().entryCount(), 5u) << "two markers and one record per change";
+    EXPECT_EQ(buffer.undoHistory().storedBytes(), 9) << "an overwrite keeps the bytes before and after it";
+
+    const UndoResult undone = buffer.undo();
+    EXPECT_EQ(textOf(buffer), "loaded");
+    EXPECT_EQ(undone.cursor, 2) << "after the first overwrite, the last change taken back";
+    const UndoResult redone = buffer.redo();
+    EXPECT_EQ(textOf(buffer), "LOadED!");
+    EXPECT_EQ(redone.cursor, 6);
+}
+
 TEST_F(Undo, NestedGroupsAreUndoneByOneUndo)
 {
     insertAt(buffer, 0, "<");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace zav {
@@ -222,13 +223,28 @@ TEST_F(WithStrings, MultiFileAnswersAreReported)
 
 TEST_F(WithStrings, AWholeReplaceIsOneUndoStep)
 {
-    PlainTarget target("ab ab ab");
-    replaceText(target, "ab", "xyz", SearchOptions::parse("na"));
-    ASSERT_EQ(target.text(), "xyz xyz xyz");
-    EXPECT_TRUE(target.buffer().undo());
-    EXPECT_EQ(target.text(), "ab ab ab");
-    EXPECT_TRUE(target.buffer().redo());
-    EXPECT_EQ(target.text(), "xyz xyz xyz");
+    struct Case {
+        std::string text;
+        std::string search;
+        std::string replacement;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ab ab ab", "ab", "xyz", "xyz xyz xyz"},
+        {"ab ab ab", "ab", "AB", "AB AB AB"},              // written over in place
+        {"ab\r\nab", "b\r", "B\r", "aB\r\nab"},            // a line break keeps it out of place
+        {"a\nb a\nb", "a\n", "xy", "xyb xyb"},
+    };
+    for (const Case& c : cases) {
+        PlainTarget target(c.text);
+        replaceText(target, c.search, c.replacement, SearchOptions::parse("na"));
+        ASSERT_EQ(target.text(), c.expected);
+        EXPECT_TRUE(target.buffer().undo());
+        EXPECT_EQ(target.text(), c.text);
+        EXPECT_TRUE(target.buffer().redo());
+        EXPECT_EQ(target.text(), c.expected);
+        EXPECT_EQ(target.buffer().newlineCount(), static_cast<Position>(std::count(c.expected.begin(), c.expected.end(), '\n')));
+    }
 }
 
 TEST_F(WithStrings, ProgressIsShownEveryHundredReplacements)

@@ -102,7 +102,7 @@ struct Edit {
     Position deleted;
 };
 
-// Applies random edits to a text, keeping its regions up to date, and checks after
+// Applies random edits (insertions, deletions, overwrites) to a text, keeping its regions up to date, and checks after
 // every edit that the list is what a full scan of the new text gives, and that
 // every place whose comment colouring changed outside the edited text lies in the
 // reported repaint range.
@@ -135,6 +135,12 @@ void checkRandomEdits(const Syntax& syntax, std::uint32_t seed, int edits)
             text.erase(static_cast<std::size_t>(edit.position), static_cast<std::size_t>(edit.deleted));
             StringTextSource source(text);
             repaint = regions.deleted(syntax, source, edit.position, edit.deleted);
+        } else if (edit.inserted.size() <= text.size() - static_cast<std::size_t>(edit.position) && random() % 4 == 0) {
+            // Written over as many bytes.
+            edit.deleted = static_cast<Position>(edit.inserted.size());
+            text.replace(static_cast<std::size_t>(edit.position), edit.inserted.size(), edit.inserted);
+            StringTextSource source(text);
+            repaint = regions.overwritten(syntax, source, edit.position, edit.deleted);
         } else {
             text.insert(static_cast<std::size_t>(edit.position), edit.inserted);
             StringTextSource source(text);

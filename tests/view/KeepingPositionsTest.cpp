@@ -126,6 +126,40 @@ TEST_F(KeepingPositionsTest, TheBlockFollowsEdits)
     }
 }
 
+// Bytes written over in place move nothing; the cursor line shows the new ones.
+TEST_F(KeepingPositionsTest, AnOverwriteMovesNoPosition)
+{
+    struct Case {
+        std::string_view name;
+        Position p;
+        std::string_view bytes;
+        std::string_view lineText;
+    };
+    // The text: "ab\ncdef\r\ngh"; the cursor stands inside "cdef", the block is [1, 6).
+    const Case cases[] = {
+        {"before its line", 0, "XY", "cdef"},
+        {"over it", 4, "D\tF", "cD\tF"},
+        {"after its line", 10, "H", "cdef"},
+    };
+    for (const Case& c : cases) {
+        open("ab\ncdef\r\ngh");
+        view->jumpToPosition(5);
+        setBlock(1, 6);
+        view->savePos();
+        {
+            WriteAccess access(*buffer);
+            ASSERT_TRUE(buffer->overwriteText(access.slot(), c.p, c.bytes)) << c.name;
+        }
+        EXPECT_EQ(view->getPosition(), 5) << c.name;
+        EXPECT_EQ(view->getLine(), 2) << c.name;
+        EXPECT_EQ(view->getCursorColumn(), 3) << c.name;
+        EXPECT_EQ(block(), std::pair(1, 6)) << c.name;
+        EXPECT_THAT(view->savedPositions(), ElementsAre(5)) << c.name;
+        EXPECT_EQ(view->lineCount(), 3) << c.name;
+        EXPECT_EQ(view->currentLineText(100), c.lineText) << c.name;
+    }
+}
+
 TEST_F(KeepingPositionsTest, AnEmptyBlockAtAnInsertMovesWhole)
 {
     open("0123");
