@@ -10,16 +10,19 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QRawFont>
 #include <QScreen>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace zav {
 
@@ -66,6 +69,8 @@ struct Graphics::Font {
     // them up, which matches what is drawn because the font neither kerns nor shapes.
     std::array<qreal, 256> advances{};
     FontMetrics metrics;
+    // The face's glyphs, for text placed glyph by glyph; made on first use.
+    std::optional<QRawFont> raw;
 };
 
 // An open painter for one drawing operation (nested operations share it).
@@ -301,6 +306,51 @@ void Graphics::drawTextClipped(int x, int y, const Rect& clip, std::string_view 
     painter->setClipRect(area, Qt::IntersectClip);
     painter->fillRect(area, colourOf(background_));
     drawTextRun(*painter, x, y, text, false);
+    painter->restore();
+}
+
+void Graphics::drawTextCells(int x, int y, const Rect& clip, std::string_view text, int cellWidth)
+{
+    if (!current_)
+        selectDefaultFont();
+    const QRect area = toDevice(clip.x, clip.y, clip.width, clip.height);
+    Painting painter(*this, area);
+    if (!painter)
+        return;
+    painter->save();
+    painter->setClipRect(area, Qt::IntersectClip);
+    painter->fillRect(area, colourOf(background_));
+    painter->setFont(current_->font);
+    painter->setPen(colourOf(foreground_));
+    Font& font = *current_;
+    if (!font.raw)
+        font.raw = QRawFont::fromFont(font.font);
+    const QString string = toQString(text);
+    const QList<quint32> indexes = font.raw->glyphIndexesForString(string);
+    const qreal baseline = deviceY(y);
+    // Glyphs of the face go in one run; a character the face lacks is drawn on its
+    // own, so that the font's fallback still finds it a glyph.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(string.size());
+    positions.reserve(string.size());
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        const QPointF origin(x + static_cast<qreal>(i) * cellWidth, baseline);
+        if (i < indexes.size() && indexes[i] != 0) {
+            glyphs.push_back(indexes[i]);
+            positions.push_back(origin);
+        } else if (!string[i].isSpace()) {
+            painter->drawText(origin, QString(string[i]));
+        }
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(*font.raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setUnderline(font.font.underline());
+        painter->drawGlyphRun(QPointF(0, 0), run);
+    }
     painter->restore();
 }
 

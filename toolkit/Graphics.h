@@ -105,6 +105,10 @@ public:
     // The same as drawText, clipped to the rectangle, which is filled with the
     // background.
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text);
+    // The same as drawTextClipped, but character i stands at x + i * cellWidth
+    // whatever its font's advance: a monospace grid that a face measuring a
+    // fraction of a pixel off the cell (or a bold or italic one) keeps to.
+    void drawTextCells(int x, int y, const Rect& clip, std::string_view text, int cellWidth);
     // Filled with the fill brush, outlined with the pen.
     void drawPolygon(std::span<const Point> points);
 

@@ -269,8 +269,8 @@ void ViewWindow::paintRow(Graphics& surface, int slot, Position lineStart, Posit
         const int left = std::max(x, margin);
         const int right = std::min(x + runWidth, rightEdge);
         if (left < right)
-            surface.drawTextClipped(x, baseline, Rect{left, bottom, right - left, lineHeight_},
-                                    run.text);
+            surface.drawTextCells(x, baseline, Rect{left, bottom, right - left, lineHeight_}, run.text,
+                                  cellWidth_);
         x += runWidth;
         lastBackground = run.background;
     }
@@ -290,7 +290,7 @@ void ViewWindow::paintRow(Graphics& surface, int slot, Position lineStart, Posit
             std::snprintf(number, sizeof number, "%6u", static_cast<unsigned>(lineNumber));
             cells.replace(1, 6, std::string_view(number).substr(std::string_view(number).size() - 6));
         }
-        surface.drawTextClipped(0, baseline, Rect{0, bottom, margin, lineHeight_}, cells);
+        surface.drawTextCells(0, baseline, Rect{0, bottom, margin, lineHeight_}, cells, cellWidth_);
     }
 }
 

@@ -131,6 +131,32 @@ TEST_F(ViewWindowTest, ABlockStartingInAColouredLineLeavesItsStartAlone)
     EXPECT_EQ(picture.pixel(cellX(1), rowY(1)), settings().markbg.load());
 }
 
+TEST_F(ViewWindowTest, EveryCharacterStandsInItsCellWithOrWithoutABlock)
+{
+    // An italic comment, long enough for a fraction of a pixel per cell to add up,
+    // with a bar in cell 38.
+    open("//" + std::string(36, ' ') + "|\n");
+    const Bitmap plain = painted();
+    view->setBlockStart(10);
+    view->setBlockEnd(20);
+    const Bitmap marked = painted();
+
+    const int background = settings().textBackground.load();
+    const int top = rowY(0);
+    int moved = 0;
+    int inkOutsideTheBar = 0;
+    for (int x = cellX(0); x < kWidth; ++x) {
+        for (int y = top; y > top - window.lineHeight(); --y) {
+            if ((x < cellX(10) || x >= cellX(20)) && plain.pixel(x, y) != marked.pixel(x, y))
+                ++moved;
+            if (x >= cellX(3) && (x < cellX(38) || x >= cellX(39)) && plain.pixel(x, y) != background)
+                ++inkOutsideTheBar;
+        }
+    }
+    EXPECT_EQ(moved, 0) << "pixels outside the block differ from the line without it";
+    EXPECT_EQ(inkOutsideTheBar, 0) << "the bar is not in its cell";
+}
+
 TEST_F(ViewWindowTest, ShowsNoMoreThan999BytesOfALine)
 {
     std::string line(2000, 'x');
