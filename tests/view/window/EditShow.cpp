@@ -67,7 +67,11 @@ void bindDefaultKeys()
                                        {"Left", "charLeft();"}, {"Right", "charRight();"},
                                        {"Home", "toLineStart();"}, {"End", "toLineEnd();"},
                                        {"Delete", "deleteCharacter();"},
-                                       {"Backspace", "charLeft(); deleteCharacter();"}})
+                                       {"Backspace", "charLeft(); deleteCharacter();"},
+                                       // These arrive as keys, not as typed characters.
+                                       {"Space", "insertString( \" \" );"},
+                                       {"Tab", "insertString( \"\\t\" );"},
+                                       {"Return", "insertString( \"\\n\" );"}})
         keys.bindKey(key, command);
 }
 
