@@ -294,7 +294,11 @@ std::string HexView::currentLineText(Position maxLength)
 std::string HexView::lineText(Position line, bool hexAddress, bool dots)
 {
     const Position start = lineStartOf(line);
-    const std::string bytes = getText(start, kBytesPerLine);
+    return formatLine(start, getText(start, kBytesPerLine), hexAddress, dots);
+}
+
+std::string HexView::formatLine(Position start, std::string_view bytes, bool hexAddress, bool dots)
+{
     char field[16];
     std::snprintf(field, sizeof field, hexAddress ? "%8.8x  " : "%8.8d  ", static_cast<unsigned>(start));
     std::string text = field;

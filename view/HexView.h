@@ -78,6 +78,8 @@ public:
     // The address, hex and character fields of one line as text, for painting
     // and for tests: "%8.8x  " or "%8.8d  " and so on (see the .cpp).
     std::string lineText(Position line, bool hexAddress, bool dots);
+    // The same for the bytes of the line that starts at `start` (at most 16).
+    static std::string formatLine(Position start, std::string_view bytes, bool hexAddress, bool dots);
 
 protected:
     std::optional<NodePtr> answer(CommandCall& call) override;

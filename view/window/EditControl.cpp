@@ -157,9 +157,17 @@ NodePtr EditControl::execute(const std::string& name, VariableTable& arguments, 
     return result;
 }
 
-void EditControl::repaintRange(View&, int, Position, Position) { viewWindow_->invalidateLines(); }
+void EditControl::repaintRange(View& view, int, Position from, Position to)
+{
+    if (&view == currentView())
+        viewWindow_->repaintPositions(from, to);
+}
 
-void EditControl::repaintFrom(View&, int, Position, Position) { viewWindow_->invalidateLines(); }
+void EditControl::repaintFrom(View& view, int, Position from, Position)
+{
+    if (&view == currentView())
+        viewWindow_->repaintFromPosition(from);
+}
 
 void EditControl::refresh(bool) { viewWindow_->invalidateLines(); }
 

@@ -2,19 +2,23 @@
 
 #include "buffer/TextBuffer.h"
 #include "state/EditorSettings.h"
-#include "syntax/ViewColoring.h"
 #include "toolkit/Graphics.h"
-#include "view/AsciiView.h"
+#include "toolkit/Toolkit.h"
+#include "view/HexView.h"
 #include "view/View.h"
-#include "view/window/LineLayout.h"
+#include "view/window/HexLinePainter.h"
+#include "view/window/RowPainter.h"
+#include "view/window/TextLinePainter.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <utility>
+#include <cstdlib>
+#include <optional>
 
 namespace zav {
 
 namespace {
+
+using Row = ViewWindow::Row;
 
 // Gives back a read slot and the view's paint lock at the end of a paint.
 class PaintAccess {
@@ -33,12 +37,20 @@ private:
     int slot_;
 };
 
-int marginCells()
+// Moves areas along with pixels scrolled up by distance (down when negative),
+// dropping what leaves the window.
+void moveAreas(std::vector<Rect>& areas, int distance, int height)
 {
-    if (settings().showLeftMarginInfo.load() == 0)
-        return 0;
-    // One marker cell, then the line number six cells wide and a blank cell.
-    return settings().showLineNumbers.load() != 0 ? 8 : 1;
+    std::vector<Rect> moved;
+    for (Rect area : areas) {
+        area.y += distance;
+        const int top = std::min(area.y + area.height, height);
+        area.y = std::max(area.y, 0);
+        area.height = top - area.y;
+        if (!area.empty())
+            moved.push_back(area);
+    }
+    areas.swap(moved);
 }
 
 }  // namespace
@@ -46,26 +58,17 @@ int marginCells()
 ViewWindow::ViewWindow(AWindow* parent, int x, int y, int width, int height)
     : Window(parent, "", 0, x, y, width, height)
 {
-    measureFont();
+    textFont_ = CellFont::measure(surface(), settings().textFontName.get(), settings().textFontSize.load());
+    hexFont_ = CellFont::measure(surface(), settings().hexFontName.get(), settings().hexFontSize.load());
+    metrics_ = std::make_unique<FixedCellMetrics>(textFont_.cellWidth,
+                                                  TextLinePainter::marginCells() * textFont_.cellWidth);
+    rows_.assign(static_cast<std::size_t>(rowCapacity()), Row::kUnknown);
+    dirty_.assign(rows_.size(), 0);
 }
 
 ViewWindow::~ViewWindow() { setView(nullptr); }
 
-void ViewWindow::measureFont()
-{
-    Graphics& surface = this->surface();
-    selectTextFont(surface, 0);
-    cellWidth_ = std::max(1, surface.textWidth("M"));
-    lineHeight_ = std::max(1, surface.lineHeight());
-    metrics_ = std::make_unique<FixedCellMetrics>(cellWidth_, marginCells() * cellWidth_);
-}
-
-int ViewWindow::marginWidth() const { return metrics_->leftOffset(); }
-
-void ViewWindow::selectTextFont(Graphics& surface, int fontAttributes) const
-{
-    surface.selectFont(settings().textFontName.get(), settings().textFontSize.load(), -1, -1, fontAttributes);
-}
+int ViewWindow::marginWidth() const { return view_ && isHex_ ? 0 : metrics_->leftOffset(); }
 
 void ViewWindow::setView(View* view)
 {
@@ -74,9 +77,14 @@ void ViewWindow::setView(View* view)
     {
         const std::lock_guard lock(tableMutex_);
         view_ = view;
+        isHex_ = view && view->isHexView();
         windowStartLine_ = settledLine_ = 1;
         windowStart_ = 0;
+        rows_.assign(static_cast<std::size_t>(rowCapacity()), Row::kUnknown);
+        dirty_.assign(rows_.size(), 0);
     }
+    if (auto* hex = dynamic_cast<HexView*>(view))
+        hex->setCellWidth(hexFont_.cellWidth);
     horizontalOffset_ = 0;
     if (view_)
         view_->getBuffer().addWindowObserver(&observer_);
@@ -95,9 +103,13 @@ Position ViewWindow::windowStartLine() const
     return windowStartLine_;
 }
 
-int ViewWindow::windowLines() const { return std::max(1, height() / lineHeight_); }
+int ViewWindow::windowLines() const { return std::clamp(height() / lineHeight(), 1, kMaxRows); }
 
-void ViewWindow::invalidateLines() { repaint(); }
+int ViewWindow::rowCapacity() const
+{
+    const int rowHeight = lineHeight();
+    return std::clamp((height() + rowHeight - 1) / rowHeight, 1, kMaxRows);
+}
 
 std::size_t ViewWindow::pendingCount() const
 {
@@ -105,25 +117,72 @@ std::size_t ViewWindow::pendingCount() const
     return pending_.size();
 }
 
+std::vector<ViewWindow::Row> ViewWindow::lineTable() const
+{
+    const std::lock_guard lock(tableMutex_);
+    std::vector<Row> table;
+    const int rowHeight = lineHeight();
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        table.push_back({static_cast<int>(i) * rowHeight, rowHeight, rows_[i]});
+    return table;
+}
+
+Rect ViewWindow::rowRect(int row) const
+{
+    const int rowHeight = lineHeight();
+    return Rect{0, height() - (row + 1) * rowHeight, width(), rowHeight};
+}
+
+// --- Scrolling ------------------------------------------------------------------------
+
 void ViewWindow::scrollDown(int lines)
 {
     if (!view_)
         return;
-    Position moved = 0;
+    const Position last = std::max<Position>(1, view_->lineCount());
+    const int rowHeight = lineHeight();
+    int moved = 0;
+    bool movePixels = false;
     {
         const std::lock_guard lock(tableMutex_);
-        const Position last = std::max<Position>(1, view_->lineCount());
         const Position target = std::clamp<Position>(windowStartLine_ + lines, 1, last);
-        moved = target - windowStartLine_;
+        moved = static_cast<int>(target - windowStartLine_);
+        if (moved == 0)
+            return;
         windowStartLine_ = target;
+        const int count = static_cast<int>(rows_.size());
+        movePixels = std::abs(moved) < windowLines() && std::abs(moved) < count;
+        if (movePixels && moved > 0) {
+            // The rows move up; the new top row's start is the window's start now.
+            if (rows_[static_cast<std::size_t>(moved)] >= 0) {
+                windowStart_ = rows_[static_cast<std::size_t>(moved)];
+                settledLine_ = target;
+            }
+            std::rotate(rows_.begin(), rows_.begin() + moved, rows_.end());
+            std::rotate(dirty_.begin(), dirty_.begin() + moved, dirty_.end());
+            std::fill(rows_.end() - moved, rows_.end(), Row::kUnknown);
+            std::fill(dirty_.end() - moved, dirty_.end(), 0);
+        } else if (movePixels) {
+            std::rotate(rows_.rbegin(), rows_.rbegin() - moved, rows_.rend());
+            std::rotate(dirty_.rbegin(), dirty_.rbegin() - moved, dirty_.rend());
+            std::fill(rows_.begin(), rows_.begin() - moved, Row::kUnknown);
+            std::fill(dirty_.begin(), dirty_.begin() - moved, 0);
+        } else {
+            std::fill(rows_.begin(), rows_.end(), Row::kUnknown);
+            std::fill(dirty_.begin(), dirty_.end(), 0);
+        }
     }
-    if (moved == 0)
-        return;
-    // Fewer lines than a screen: move the pixels, so that only the new rows paint.
-    if (std::abs(moved) < windowLines())
-        scrollVertically(static_cast<int>(moved) * lineHeight_, 0, height());
-    else
+    if (!movePixels) {
         repaint();
+        return;
+    }
+    const int distance = moved * rowHeight;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        moveAreas(pending_, distance, height());
+        moveAreas(due_, distance, height());
+    }
+    scrollVertically(distance, 0, height());
 }
 
 void ViewWindow::scrollUp(int lines) { scrollDown(-lines); }
@@ -133,22 +192,37 @@ void ViewWindow::scrollToLine(Position line) { scrollDown(static_cast<int>(line 
 void ViewWindow::setHorizontalOffset(int pixels)
 {
     pixels = std::max(0, pixels);
-    if (pixels == horizontalOffset_)
+    const int distance = horizontalOffset_ - pixels;
+    if (distance == 0)
         return;
     horizontalOffset_ = pixels;
-    repaint();
+    const int margin = marginWidth();
+    // The margin stays; the text beside it moves when some of it stays in view.
+    if (std::abs(distance) < width() - margin) {
+        {
+            const std::lock_guard lock(pendingMutex_);
+            if (!pending_.empty() || !due_.empty()) {
+                pending_.assign(pending_.empty() ? 0 : 1, Rect{0, 0, width(), height()});
+                due_.assign(due_.empty() ? 0 : 1, Rect{0, 0, width(), height()});
+            }
+        }
+        scrollHorizontally(distance, margin, width());
+    } else {
+        repaint();
+    }
 }
 
 void ViewWindow::makeCursorVisible()
 {
     if (!view_)
         return;
-    const int textWidth = std::max(cellWidth_, width() - marginWidth());
+    const int cell = font().cellWidth;
+    const int textWidth = std::max(cell, width() - marginWidth());
     const int x = view_->cursorX() - marginWidth();
     if (x < horizontalOffset_)
         setHorizontalOffset(x);
-    else if (x + cellWidth_ > horizontalOffset_ + textWidth)
-        setHorizontalOffset(x + cellWidth_ - textWidth);
+    else if (x + cell > horizontalOffset_ + textWidth)
+        setHorizontalOffset(x + cell - textWidth);
 
     const Position line = view_->getLine();
     const Position first = windowStartLine();
@@ -161,17 +235,123 @@ void ViewWindow::makeCursorVisible()
         placeCaret();
 }
 
-void ViewWindow::settleWindowStart(int slot)
+// --- The line table ---------------------------------------------------------------------
+
+int ViewWindow::rowOf(Position p) const
 {
-    const std::lock_guard lock(tableMutex_);
-    const Position target = std::clamp<Position>(windowStartLine_, 1, std::max<Position>(1, view_->lineCount()));
-    Position count = target - settledLine_;
-    if (count != 0) {
-        windowStart_ = view_->moveLines(slot, windowStart_, count);
-        settledLine_ += count;
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const Position start = rows_[static_cast<std::size_t>(i)];
+        if (start == Row::kUnknown)
+            continue;
+        if (start == Row::kPastEnd || start > p)
+            break;
+        found = i;
+    }
+    return found;
+}
+
+void ViewWindow::markRows(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, static_cast<int>(dirty_.size()) - 1);
+    for (int i = from; i <= to; ++i)
+        dirty_[static_cast<std::size_t>(i)] = 1;
+}
+
+void ViewWindow::relayoutFrom(int row)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(row, 0)) + 1; i < rows_.size(); ++i)
+        rows_[i] = Row::kUnknown;
+    markRows(row, static_cast<int>(rows_.size()) - 1);
+}
+
+void ViewWindow::layOutRows(int slot)
+{
+    TextBuffer& buffer = view_->getBuffer();
+    // The last line and its start.
+    Position lastLine = 1;
+    Position lastStart = 0;
+    if (isHex_) {
+        lastLine = buffer.size() / HexView::kBytesPerLine + 1;
+        lastStart = (lastLine - 1) * HexView::kBytesPerLine;
+    } else {
+        lastLine = buffer.newlineCount() + 1;
+        lastStart = lastLine > 1 ? buffer.findNewlineBack(slot, buffer.size()) + 1 : 0;
+    }
+    const Position target = std::clamp<Position>(windowStartLine_, 1, lastLine);
+    if (target != settledLine_ || windowStart_ > lastStart) {
+        // Walk from the nearest of the window's start, the first line and the last.
+        Position from = windowStart_;
+        Position fromLine = settledLine_;
+        if (windowStart_ > lastStart || target - 1 < std::abs(target - settledLine_)) {
+            from = 0;
+            fromLine = 1;
+        }
+        if (lastLine - target < std::abs(target - fromLine)) {
+            from = lastStart;
+            fromLine = lastLine;
+        }
+        Position count = target - fromLine;
+        windowStart_ = view_->moveLines(slot, from, count);
+        settledLine_ = fromLine + count;
+        std::fill(rows_.begin(), rows_.end(), Row::kUnknown);
     }
     windowStartLine_ = settledLine_;
+    if (rows_.empty())
+        return;
+    rows_[0] = windowStart_;
+    for (std::size_t i = 1; i < rows_.size(); ++i) {
+        if (rows_[i] != Row::kUnknown)
+            continue;
+        const Position previous = rows_[i - 1];
+        if (previous < 0) {
+            rows_[i] = Row::kPastEnd;
+        } else if (isHex_) {
+            rows_[i] = previous < lastStart ? previous + HexView::kBytesPerLine : Row::kPastEnd;
+        } else {
+            const Position newline = buffer.findNewline(slot, previous);
+            rows_[i] = newline < 0 ? Row::kPastEnd : newline + 1;
+        }
+    }
 }
+
+void ViewWindow::invalidateLines()
+{
+    {
+        const std::lock_guard lock(tableMutex_);
+        std::fill(rows_.begin(), rows_.end(), Row::kUnknown);
+    }
+    repaint();
+}
+
+void ViewWindow::repaintPositions(Position from, Position to)
+{
+    {
+        const std::lock_guard lock(tableMutex_);
+        if (to < from)
+            std::swap(from, to);
+        if (to < windowStart_ && !rows_.empty() && rows_[0] == windowStart_)
+            return;
+        const int first = from < windowStart_ ? 0 : rowOf(from);
+        const int last = rowOf(to);
+        if (first < 0 && last < 0)
+            return;
+        markRows(std::max(first, 0), last);
+    }
+    requestFlush();
+}
+
+void ViewWindow::repaintFromPosition(Position from)
+{
+    {
+        const std::lock_guard lock(tableMutex_);
+        markRows(from < windowStart_ ? 0 : std::max(rowOf(from), 0), static_cast<int>(rows_.size()) - 1);
+    }
+    requestFlush();
+}
+
+// --- Painting -----------------------------------------------------------------------------
 
 void ViewWindow::paint(const Rect& area, Graphics& surface)
 {
@@ -180,6 +360,8 @@ void ViewWindow::paint(const Rect& area, Graphics& surface)
         surface.fillRect(area.x, area.y, area.width, area.height);
         return;
     }
+    if (isMinimised())
+        return;
     TextBuffer& buffer = view_->getBuffer();
     const int slot = buffer.readRequest(nullptr, kReadTryMs);
     if (slot < 0) {
@@ -189,109 +371,50 @@ void ViewWindow::paint(const Rect& area, Graphics& surface)
         return;
     }
     const PaintAccess access(*view_, slot);
-    settleWindowStart(slot);
-    Position start = 0;
-    Position line = 1;
-    {
-        const std::lock_guard lock(tableMutex_);
-        start = windowStart_;
-        line = settledLine_;
-    }
+    const int rowHeight = lineHeight();
     // Rows are laid out on the surface painted, which may be the client area before
     // a resize reached the stored size.
-    int bottom = surface.height();
-    while (bottom > 0) {
-        bottom -= lineHeight_;
-        if (bottom + lineHeight_ > area.y && bottom < area.y + area.height)
-            paintRow(surface, slot, start, line, bottom);
-        const Position newline = buffer.findNewline(slot, start);
-        if (newline < 0)
-            break;
-        start = newline + 1;
-        ++line;
+    const int rowCount = std::clamp((surface.height() + rowHeight - 1) / rowHeight, 1, kMaxRows);
+    std::vector<Position> rows;
+    Position firstLine = 1;
+    {
+        const std::lock_guard lock(tableMutex_);
+        if (static_cast<int>(rows_.size()) != rowCount) {
+            rows_.resize(static_cast<std::size_t>(rowCount), Row::kUnknown);
+            dirty_.resize(rows_.size(), 0);
+        }
+        layOutRows(slot);
+        rows = rows_;
+        firstLine = windowStartLine_;
     }
-    if (bottom > 0) {
+
+    const CellFont& font = this->font();
+    RowPainter row(surface, font, marginWidth(), horizontalOffset_);
+    std::optional<TextLinePainter> text;
+    std::optional<HexLinePainter> hex;
+    if (isHex_)
+        hex.emplace(static_cast<HexView&>(*view_), slot);
+    else
+        text.emplace(*view_, slot);
+    std::uint64_t painted = 0;
+    int bottom = surface.height();
+    for (std::size_t i = 0; i < rows.size() && rows[i] >= 0; ++i) {
+        bottom -= rowHeight;
+        if (bottom + rowHeight <= area.y || bottom >= area.y + area.height)
+            continue;
+        row.setRow(bottom);
+        if (hex)
+            hex->paint(row, rows[i]);
+        else
+            text->paint(row, rows[i], firstLine + static_cast<Position>(i));
+        ++painted;
+    }
+    paintedRows_.fetch_add(painted, std::memory_order_relaxed);
+    if (bottom > area.y) {
         surface.setBackground(kBelowTextColour);
-        surface.fillRect(0, 0, surface.width(), bottom);
+        surface.fillRect(0, area.y, surface.width(), bottom - area.y);
     }
     placeCaret();
-}
-
-void ViewWindow::paintRow(Graphics& surface, int slot, Position lineStart, Position lineNumber, int bottom)
-{
-    TextBuffer& buffer = view_->getBuffer();
-    const Position newline = buffer.findNewline(slot, lineStart);
-    Position lineEnd = newline < 0 ? buffer.size() : newline;
-    if (lineEnd > lineStart && buffer.charAt(slot, lineEnd - 1) == '\r')
-        --lineEnd;
-    const auto shown = static_cast<int>(std::min<Position>(lineEnd - lineStart, kMaxShownBytes));
-    // The bytes and one cell past them, where a block that holds the line end shows.
-    std::string text = buffer.copyText(slot, lineStart, shown);
-    text.push_back(' ');
-    std::vector<ColorCell> colours(text.size(),
-                                   ColorCell{settings().textForeground.load(), settings().textBackground.load()});
-    if (const ViewColoring* coloring = ViewColoring::of(*view_))
-        coloring->computeRuns(lineStart, text, ColorDevice::screen, colours);
-    const int tabSize = std::max(1, settings().tabsize.load());
-    LineLayout layout(text, colours, tabSize);
-
-    const Position blockBegin = view_->getBlockStart();
-    const Position blockEnd = view_->getBlockEnd();
-    if (view_->hasValidBlockMark() && blockBegin < blockEnd) {
-        const int fg = settings().markfg.load();
-        const int bg = settings().markbg.load();
-        const auto* ascii = dynamic_cast<const AsciiView*>(view_);
-        if (settings().columnblock.load() != 0 && ascii) {
-            if (lineEnd >= blockBegin && lineStart <= blockEnd) {
-                const auto [left, right] = std::minmax(ascii->getMarkBeginColumn(), ascii->getMarkEndColumn());
-                layout.overlayCells(static_cast<int>(left - 1), static_cast<int>(right - 1), fg, bg);
-            }
-        } else if (blockEnd > lineStart && blockBegin <= lineEnd) {
-            const auto from = static_cast<int>(std::max<Position>(blockBegin - lineStart, 0));
-            const auto to = static_cast<int>(std::min<Position>(blockEnd - lineStart, shown + 1));
-            layout.overlayBytes(from, to, fg, bg);
-        }
-    }
-
-    const int margin = marginWidth();
-    selectTextFont(surface, 0);
-    // The character cells stand on the row's bottom edge.
-    const int baseline = bottom + surface.descent() - 1;
-    const int rightEdge = surface.width();
-    int x = margin - horizontalOffset_;
-    int lastBackground = settings().textBackground.load();
-    for (const LineLayout::Run& run : layout.runs()) {
-        selectTextFont(surface, run.fontAttributes);
-        surface.setForeground(run.foreground);
-        surface.setBackground(run.background);
-        x = margin - horizontalOffset_ + run.firstCell * cellWidth_;
-        const int runWidth = static_cast<int>(run.text.size()) * cellWidth_;
-        const int left = std::max(x, margin);
-        const int right = std::min(x + runWidth, rightEdge);
-        if (left < right)
-            surface.drawTextCells(x, baseline, Rect{left, bottom, right - left, lineHeight_}, run.text,
-                                  cellWidth_);
-        x += runWidth;
-        lastBackground = run.background;
-    }
-    if (x < rightEdge) {
-        surface.setBackground(lastBackground);
-        const int left = std::max(x, margin);
-        surface.fillRect(left, bottom, rightEdge - left, lineHeight_);
-    }
-
-    if (margin > 0) {
-        selectTextFont(surface, 0);
-        surface.setForeground(settings().leftMarginfg.load());
-        surface.setBackground(settings().leftMarginbg.load());
-        std::string cells(static_cast<std::size_t>(marginCells()), ' ');
-        if (cells.size() > 1) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%6u", static_cast<unsigned>(lineNumber));
-            cells.replace(1, 6, std::string_view(number).substr(std::string_view(number).size() - 6));
-        }
-        surface.drawTextCells(0, baseline, Rect{0, bottom, margin, lineHeight_}, cells, cellWidth_);
-    }
 }
 
 void ViewWindow::placeCaret()
@@ -304,16 +427,21 @@ void ViewWindow::placeCaret()
         return;
     }
     const int x = view_->cursorX() - horizontalOffset_;
-    const int y = height() - static_cast<int>(row + 1) * lineHeight_;
+    const int y = height() - static_cast<int>(row + 1) * lineHeight();
     if (x < marginWidth())
         hideCaret();
     else
-        showCaret(x, y, view_->cursorWidth(), lineHeight_);
+        showCaret(x, y, view_->cursorWidth(), lineHeight());
 }
 
 void ViewWindow::sizeChanged(int oldWidth, int oldHeight)
 {
     Window::sizeChanged(oldWidth, oldHeight);
+    {
+        const std::lock_guard lock(tableMutex_);
+        rows_.resize(static_cast<std::size_t>(rowCapacity()), Row::kUnknown);
+        dirty_.resize(rows_.size(), 0);
+    }
     repaint();
 }
 
@@ -327,6 +455,17 @@ bool ViewWindow::focusChanged(bool gained)
     return true;
 }
 
+std::intptr_t ViewWindow::userRequest(int kind, void* datum)
+{
+    if (kind != kFlushRepaints)
+        return Window::userRequest(kind, datum);
+    flushPosted_.store(false);
+    flushRepaints();
+    return 0;
+}
+
+// --- Buffer events (the writer's thread) ------------------------------------------------
+
 void ViewWindow::Observer::inserted(TextBuffer&, int, Position position, Position length, Position newlines)
 {
     window_.textInserted(position, length, newlines);
@@ -337,46 +476,124 @@ void ViewWindow::Observer::deleted(TextBuffer& buffer, int slot, Position positi
     window_.textDeleted(buffer, slot, position, length, newlines);
 }
 
-void ViewWindow::Observer::writeFinished() { window_.paintPending(); }
+void ViewWindow::Observer::overwritten(TextBuffer&, int, Position position, Position length)
+{
+    if (length > 0)
+        window_.repaintPositions(position, position + length - 1);
+}
+
+void ViewWindow::Observer::writeFinished()
+{
+    {
+        const std::lock_guard lock(window_.pendingMutex_);
+        if (window_.pending_.empty())
+            return;
+        window_.due_.insert(window_.due_.end(), window_.pending_.begin(), window_.pending_.end());
+        window_.pending_.clear();
+    }
+    window_.requestFlush();
+}
 
 void ViewWindow::textInserted(Position position, Position length, Position newlines)
 {
     {
         const std::lock_guard lock(tableMutex_);
-        if (position < windowStart_) {
-            windowStart_ += length;
-            settledLine_ += newlines;
-            windowStartLine_ += newlines;
+        if (isHex_) {
+            // Lines hold fixed positions: every byte after the insertion moved.
+            relayoutFrom(position < windowStart_ ? 0 : std::max(rowOf(position), 0));
+        } else {
+            for (Position& start : rows_)
+                if (start > position)
+                    start += length;
+            if (position < windowStart_) {
+                windowStart_ += length;
+                settledLine_ += newlines;
+                windowStartLine_ += newlines;
+                return;
+            }
+            const int row = rowOf(position);
+            if (newlines != 0)
+                relayoutFrom(row);
+            else
+                markRows(row, row);
         }
     }
-    repaint();
+    requestFlush();
 }
 
 void ViewWindow::textDeleted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines)
 {
     {
         const std::lock_guard lock(tableMutex_);
-        if (position + length <= windowStart_) {
+        const Position end = position + length;
+        if (isHex_) {
+            relayoutFrom(position < windowStart_ ? 0 : std::max(rowOf(position), 0));
+        } else if (end <= windowStart_) {
+            for (Position& start : rows_)
+                if (start >= end)
+                    start -= length;
             windowStart_ -= length;
             settledLine_ -= newlines;
             windowStartLine_ -= newlines;
+            return;
         } else if (position < windowStart_) {
             // The first line shown lost its start: show the line the deletion is in.
             const Position pending = windowStartLine_ - settledLine_;
             windowStart_ = buffer.findNewlineBack(slot, position) + 1;
             settledLine_ = 1 + buffer.countNewlines(slot, 0, windowStart_);
             windowStartLine_ = settledLine_ + pending;
+            std::fill(rows_.begin(), rows_.end(), Row::kUnknown);
+            dirtyAll_ = true;
+        } else {
+            const int row = rowOf(position);
+            for (Position& start : rows_)
+                if (start > position)
+                    start -= length;
+            if (newlines != 0)
+                relayoutFrom(row);
+            else
+                markRows(row, row);
         }
     }
-    repaint();
+    requestFlush();
 }
 
-void ViewWindow::paintPending()
+void ViewWindow::requestFlush()
+{
+    if (onUserInterfaceThread()) {
+        flushRepaints();
+        return;
+    }
+    if (!flushPosted_.exchange(true))
+        postUserRequest(*this, kFlushRepaints, nullptr);
+}
+
+void ViewWindow::flushRepaints()
 {
     std::vector<Rect> areas;
     {
         const std::lock_guard lock(pendingMutex_);
-        areas.swap(pending_);
+        areas.swap(due_);
+    }
+    {
+        const std::lock_guard lock(tableMutex_);
+        if (dirtyAll_) {
+            areas.push_back(Rect{0, 0, width(), height()});
+            dirtyAll_ = false;
+        }
+        // Neighbouring rows go as one area.
+        for (int i = 0; i < static_cast<int>(dirty_.size()); ++i) {
+            if (!dirty_[static_cast<std::size_t>(i)])
+                continue;
+            int last = i;
+            while (last + 1 < static_cast<int>(dirty_.size()) && dirty_[static_cast<std::size_t>(last) + 1])
+                ++last;
+            const Rect top = rowRect(i);
+            const Rect bottom = rowRect(last);
+            areas.push_back(Rect{0, bottom.y, width(), top.y + top.height - bottom.y});
+            std::fill(dirty_.begin() + i, dirty_.begin() + last + 1, 0);
+            i = last;
+        }
     }
     for (const Rect& area : areas)
         repaint(area);
