@@ -26,7 +26,7 @@ void RowPainter::drawMargin(std::string_view cells, int foreground, int backgrou
                            font_.cellWidth);
 }
 
-void RowPainter::drawRuns(const std::vector<LineLayout::Run>& runs, int background)
+void RowPainter::drawRuns(const std::vector<LineLayout::Run>& runs, int restBackground)
 {
     const int baseline = bottom_ + font_.descent - 1;
     int x = cellX(0);
@@ -43,11 +43,10 @@ void RowPainter::drawRuns(const std::vector<LineLayout::Run>& runs, int backgrou
                                    font_.cellWidth);
         }
         x += width;
-        background = run.background;
     }
     const int left = std::max(x, margin_);
     if (left < right_) {
-        surface_.setBackground(background);
+        surface_.setBackground(restBackground);
         surface_.fillRect(left, bottom_, right_ - left, font_.lineHeight);
     }
 }

@@ -27,9 +27,8 @@ public:
 
     // The margin's cells, from x = 0.
     void drawMargin(std::string_view cells, int foreground, int background);
-    // The runs, then the rest of the row in the last run's background (or
-    // `background` for a line without cells).
-    void drawRuns(const std::vector<LineLayout::Run>& runs, int background);
+    // The runs, then the rest of the row in the background given.
+    void drawRuns(const std::vector<LineLayout::Run>& runs, int restBackground);
     // A one-pixel vertical line at the left edge of a cell.
     void drawGuide(int cell);
     // The mark after a line that ends with CR CR LF, in the cell given.

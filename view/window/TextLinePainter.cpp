@@ -84,14 +84,24 @@ TextLinePainter::Line TextLinePainter::layOut(Position lineStart, Position lineN
     if (const ViewColoring* coloring = ViewColoring::of(view_))
         coloring->computeRuns(lineStart, text, ColorDevice::screen, colours);
 
-    Line line{LineLayout(text, colours, tabSize_), {}, false, crs == 2, shown};
-    overlayBlock(line.layout, lineStart, contentEnd, shown);
-    if (markedStart_ >= 0 && markedEnd_ > lineStart && markedStart_ <= contentEnd)
+    // The row right of the text continues the line end's cell when a stream block,
+    // the marked range or the highlight holds it.
+    Line line{LineLayout(text, colours, tabSize_), {}, false, crs == 2, shown, colours.back().background};
+    if (overlayBlock(line.layout, lineStart, contentEnd, shown))
+        line.restBackground = settings().markbg.load();
+    const int hilitefg = settings().hilitefg.load();
+    const int hilitebg = settings().hilitebg.load();
+    if (markedStart_ >= 0 && markedEnd_ > lineStart && markedStart_ <= contentEnd) {
         line.layout.overlayBytes(static_cast<int>(std::max<Position>(markedStart_ - lineStart, 0)),
-                                 static_cast<int>(std::min<Position>(markedEnd_ - lineStart, shown + 1)),
-                                 settings().hilitefg.load(), settings().hilitebg.load());
-    if (highlight_ >= 0 && highlight_ == lineStart)
-        line.layout.overlayBytes(0, shown + 1, settings().hilitefg.load(), settings().hilitebg.load());
+                                 static_cast<int>(std::min<Position>(markedEnd_ - lineStart, shown + 1)), hilitefg,
+                                 hilitebg);
+        if (markedEnd_ > contentEnd)
+            line.restBackground = hilitebg;
+    }
+    if (highlight_ >= 0 && highlight_ == lineStart) {
+        line.layout.overlayBytes(0, shown + 1, hilitefg, hilitebg);
+        line.restBackground = hilitebg;
+    }
 
     if (marginCells_ > 0) {
         line.margin.assign(static_cast<std::size_t>(marginCells_), ' ');
@@ -112,25 +122,28 @@ TextLinePainter::Line TextLinePainter::layOut(Position lineStart, Position lineN
     return line;
 }
 
-void TextLinePainter::overlayBlock(LineLayout& layout, Position lineStart, Position contentEnd, int shown) const
+bool TextLinePainter::overlayBlock(LineLayout& layout, Position lineStart, Position contentEnd, int shown) const
 {
     if (blockBegin_ < 0)
-        return;
+        return false;
     const int fg = settings().markfg.load();
     const int bg = settings().markbg.load();
     if (columnBlock_) {
         if (contentEnd >= blockBegin_ && lineStart <= blockEnd_)
             layout.overlayCells(static_cast<int>(blockLeft_ - 1), static_cast<int>(blockRight_ - 1), fg, bg);
-    } else if (blockEnd_ > lineStart && blockBegin_ <= contentEnd) {
-        layout.overlayBytes(static_cast<int>(std::max<Position>(blockBegin_ - lineStart, 0)),
-                            static_cast<int>(std::min<Position>(blockEnd_ - lineStart, shown + 1)), fg, bg);
+        return false;
     }
+    if (blockEnd_ <= lineStart || blockBegin_ > contentEnd)
+        return false;
+    layout.overlayBytes(static_cast<int>(std::max<Position>(blockBegin_ - lineStart, 0)),
+                        static_cast<int>(std::min<Position>(blockEnd_ - lineStart, shown + 1)), fg, bg);
+    return blockEnd_ > contentEnd;
 }
 
 void TextLinePainter::paint(RowPainter& row, Position lineStart, Position lineNumber) const
 {
     const Line line = layOut(lineStart, lineNumber);
-    row.drawRuns(line.layout.runs(), settings().textBackground.load());
+    row.drawRuns(line.layout.runs(), line.restBackground);
     for (const int column : guides_)
         row.drawGuide(column);
     if (line.doubledCr)

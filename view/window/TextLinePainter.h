@@ -31,6 +31,7 @@ public:
         bool marked = false;  // a kept position lies on the line: marker colours
         bool doubledCr = false;
         int shownBytes = 0;
+        int restBackground = 0;  // the row right of the cells
     };
 
     TextLinePainter(View& view, int slot);
@@ -42,7 +43,8 @@ public:
     void paint(RowPainter& row, Position lineStart, Position lineNumber) const;
 
 private:
-    void overlayBlock(LineLayout& layout, Position lineStart, Position contentEnd, int shown) const;
+    // Lays the block over the line; true when it holds the line end.
+    bool overlayBlock(LineLayout& layout, Position lineStart, Position contentEnd, int shown) const;
 
     View& view_;
     TextBuffer& buffer_;

@@ -10,6 +10,7 @@
 #include "toolkit/BmpGraphics.h"
 #include "view/AsciiView.h"
 #include "view/HeadlessHolder.h"
+#include "view/window/RowPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,174 @@ TEST_F(ViewWindowTest, AnEditAboveTheWindowKeepsItsFirstLine)
     }
     EXPECT_EQ(window.windowStartLine(), 50);
     EXPECT_EQ(painted().pixel(cellX(0), rowY(0)), kKeywordBackground);
+}
+
+// Pixels of one cell that differ from the background: the shape of its glyph.
+std::vector<bool> ink(const Bitmap& picture, int x, int top, int width, int height, int background)
+{
+    std::vector<bool> mask;
+    for (int dy = 0; dy < height; ++dy)
+        for (int dx = 0; dx < width; ++dx)
+            mask.push_back(picture.pixel(x + dx, top - dy) != background);
+    return mask;
+}
+
+TEST_F(ViewWindowTest, TextInsideABlockKeepsItsItalicShape)
+{
+    // The comment is italic; the same letters inside and outside the block must
+    // have the same shape, only other colours.
+    open("// wwwwwwww\n");
+    const Bitmap plain = painted();
+    view->setBlockStart(3);
+    view->setBlockEnd(11);
+    const Bitmap marked = painted();
+    const int cell = window.metrics().cellWidth();
+    for (int c = 3; c < 11; ++c) {
+        const auto before = ink(plain, cellX(c), rowY(0), cell, window.lineHeight(), settings().textBackground.load());
+        const auto after = ink(marked, cellX(c), rowY(0), cell, window.lineHeight(), settings().markbg.load());
+        int differing = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            differing += before[i] != after[i];
+        EXPECT_LE(differing, static_cast<int>(before.size()) / 20) << "cell " << c;
+    }
+}
+
+TEST_F(ViewWindowTest, PaintsMarkersRangesHighlightsAndGuides)
+{
+    open("first\nsecond\nthird\nfourth\r\r\nfifth\n");
+    view->jumpToPosition(8);
+    view->savePos();
+    view->jumpToPosition(0);
+    view->saveNumberedPos(3);
+    view->setMarkedRange(19, 21);
+    view->setHighlight(13, 13);
+    view->setDelimitorLines({4});
+    const Bitmap picture = painted();
+    const struct {
+        const char* what;
+        int x;
+        int row;
+        int colour;
+    } pixels[] = {
+        {"marker of a saved position", 1, 1, settings().markerbg.load()},
+        {"marker of a numbered position", 1, 0, settings().markerbg.load()},
+        {"margin of a line without", 1, 3, settings().leftMarginbg.load()},
+        {"marked range", cellX(0) + 1, 3, settings().hilitebg.load()},
+        {"after the marked range", cellX(2) + 1, 3, settings().textBackground.load()},
+        {"highlighted line", cellX(1) + 1, 2, settings().hilitebg.load()},
+        {"highlighted line's end", kWidth - 2, 2, settings().hilitebg.load()},
+        {"guide line", cellX(4), 4, RowPainter::kGuideColour},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(picture.pixel(p.x, rowY(p.row) - 1), p.colour) << p.what;
+
+    // The CR CR LF line shows a green mark just after its text, and no CR glyph.
+    int green = 0;
+    const int cell = window.metrics().cellWidth();
+    for (int x = cellX(6); x < cellX(7); ++x)
+        for (int y = rowY(3); y > rowY(4); --y)
+            green += picture.pixel(x, y) == RowPainter::kDoubledCrColour;
+    EXPECT_GT(green, cell / 2);
+    for (int row : {0, 1, 2, 4})
+        for (int x = cellX(6); x < cellX(7); ++x)
+            for (int y = rowY(row); y > rowY(row + 1); --y)
+                ASSERT_NE(picture.pixel(x, y), RowPainter::kDoubledCrColour) << "row " << row;
+}
+
+TEST_F(ViewWindowTest, AColumnBlockCoversItsColumnsOnEveryLineEvenShortOnes)
+{
+    open("abcdefgh\nab\nabcdefgh\n");
+    settings().columnblock.store(1);
+    view->jumpToPosition(2);
+    view->markAtCursor();
+    view->beginMark();
+    view->jumpToPosition(17);
+    view->endMark();
+    const Bitmap picture = painted();
+    settings().columnblock.store(0);
+    ASSERT_EQ(view->getMarkBeginColumn(), 3);
+    ASSERT_EQ(view->getMarkEndColumn(), 6);
+    const int text = settings().textBackground.load();
+    const int mark = settings().markbg.load();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(picture.pixel(cellX(1), rowY(row)), text) << row;
+        EXPECT_EQ(picture.pixel(cellX(2), rowY(row)), mark) << row;
+        EXPECT_EQ(picture.pixel(cellX(4), rowY(row)), mark) << row;
+        EXPECT_EQ(picture.pixel(cellX(5), rowY(row)), text) << row;
+    }
+}
+
+// Rows painted by the events the window handles until nothing is left to paint.
+class RowCount {
+public:
+    explicit RowCount(const ViewWindow& window) : window_(window) { since(); }
+    std::uint64_t since()
+    {
+        test::pump(20);
+        const std::uint64_t now = window_.paintedRows();
+        const std::uint64_t rows = now - last_;
+        last_ = now;
+        return rows;
+    }
+
+private:
+    const ViewWindow& window_;
+    std::uint64_t last_ = 0;
+};
+
+TEST_F(ViewWindowTest, AnEditRepaintsOnlyTheRowsItChanged)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    open(text);
+    RowCount rows(window);
+    const auto edit = [&](auto change) {
+        WriteAccess access(buffer);
+        change(access.slot());
+    };
+    const int below = static_cast<int>(window.lineTable().size()) - 2;
+
+    edit([&](int slot) { buffer.insertText(slot, 14, "xx"); });  // in line 3
+    EXPECT_EQ(rows.since(), 1U) << "insert within a line";
+    edit([&](int slot) { buffer.removeText(slot, 14, 2); });
+    EXPECT_EQ(rows.since(), 1U) << "delete within a line";
+    edit([&](int slot) { buffer.overwriteText(slot, 14, "ab"); });
+    EXPECT_EQ(rows.since(), 1U) << "overwrite";
+    edit([&](int slot) { buffer.insertText(slot, 14, "\n"); });
+    EXPECT_EQ(rows.since(), static_cast<std::uint64_t>(below)) << "a new line moves every row below";
+
+    window.scrollToLine(30);
+    rows.since();
+    edit([&](int slot) { buffer.insertText(slot, 0, "above\n"); });
+    EXPECT_EQ(rows.since(), 0U) << "an edit above the window";
+    EXPECT_EQ(window.windowStartLine(), 31);
+    window.scrollDown(1);
+    EXPECT_LE(rows.since(), 2U) << "a one-line scroll paints the row it uncovers";
+    EXPECT_EQ(window.lineTable()[0].start, view->lineStartOf(32));
+}
+
+TEST_F(ViewWindowTest, RowsMarkedBeforeAScrollArePaintedWhereTheirLinesWentTo)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line\n";
+    open(text + "if\n");
+    window.scrollToLine(50);
+    test::pump(20);
+    // An edit on another thread marks the row of line 61; the window scrolls before
+    // it hears of it.
+    std::thread writer([&] {
+        WriteAccess access(buffer);
+        buffer.insertText(access.slot(), buffer.size() - 3, "if ");
+    });
+    writer.join();
+    window.scrollDown(3);
+    const int row = 61 - 53;
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return test::pixelAt(test::grab(window), cellX(0), rowY(row) - 1) == kKeywordBackground &&
+               test::pixelAt(test::grab(window), cellX(3), rowY(row) - 1) == kKeywordBackground;
+    }));
 }
 
 }  // namespace
