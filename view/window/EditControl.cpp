@@ -8,6 +8,7 @@
 #include "syntax/ViewColoring.h"
 #include "toolkit/Scrollbar.h"
 #include "view/AsciiView.h"
+#include "view/window/BytesInfo.h"
 #include "view/window/LineLayout.h"
 #include "view/window/ViewWindow.h"
 
@@ -24,7 +25,8 @@ EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int 
                                                height - kScrollbarSize)),
       vertical_(std::make_unique<Scrollbar>(this, 0, width - kScrollbarSize, kScrollbarSize, kScrollbarSize,
                                             height - kScrollbarSize)),
-      horizontal_(std::make_unique<Scrollbar>(this, 0, 0, 0, width - kScrollbarSize, kScrollbarSize))
+      horizontal_(std::make_unique<Scrollbar>(this, 0, 0, 0, width - kScrollbarSize, kScrollbarSize)),
+      bytesInfo_(std::make_unique<BytesInfo>(this, 0, 0, 1, 1))
 {
     // The queue first: the view may ask for commands as soon as it exists.
     queue_ = CommandQueue::launch(*this);
@@ -57,13 +59,19 @@ void EditControl::queueEnded(bool) { queueGone_.set(); }
 void EditControl::sizeChanged(int oldWidth, int oldHeight)
 {
     Window::sizeChanged(oldWidth, oldHeight);
+    // The hex view has the bytes-info bar along the bottom.
+    const bool hex = currentView() && currentView()->isHexView();
+    const int strip = hex ? bytesInfo_->preferredHeight() : 0;
+    bytesInfo_->setPosition(0, 0);
+    bytesInfo_->setSize(std::max(1, width()), std::max(1, strip));
+    bytesInfo_->setVisible(hex);
     const int w = std::max(1, width() - kScrollbarSize);
-    const int h = std::max(1, height() - kScrollbarSize);
-    viewWindow_->setPosition(0, kScrollbarSize);
+    const int h = std::max(1, height() - kScrollbarSize - strip);
+    viewWindow_->setPosition(0, strip + kScrollbarSize);
     viewWindow_->setSize(w, h);
-    vertical_->setPosition(w, kScrollbarSize);
+    vertical_->setPosition(w, strip + kScrollbarSize);
     vertical_->setSize(kScrollbarSize, h);
-    horizontal_->setPosition(0, 0);
+    horizontal_->setPosition(0, strip);
     horizontal_->setSize(w, kScrollbarSize);
     updateScrollbars();
 }
@@ -152,9 +160,21 @@ NodePtr EditControl::execute(const std::string& name, VariableTable& arguments, 
                              int builtinNumber)
 {
     NodePtr result = view_->execute(name, arguments, evaluator, builtinNumber);
+    showBytesInfo();
     // The cursor may have moved or the text grown: the window follows on its thread.
     postUserRequest(*this, kAfterCommand, nullptr);
     return result;
+}
+
+void EditControl::showBytesInfo()
+{
+    View* view = currentView();
+    if (!view || !view->isHexView())
+        return;
+    ByteValues values;
+    const std::string bytes = view->getText(view->getPosition(), static_cast<Position>(values.bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), values.bytes.begin());
+    bytesInfo_->setBytes(values);
 }
 
 void EditControl::repaintRange(View& view, int, Position from, Position to)

@@ -13,6 +13,7 @@
 namespace zav {
 
 class AsciiView;
+class BytesInfo;
 class CommandQueue;
 class Scrollbar;
 class TextBuffer;
@@ -81,11 +82,14 @@ private:
     enum Request { kAfterCommand = 1 };
 
     void updateScrollbars();
+    // The bytes at the hex view's cursor to the bytes-info bar (the queue's thread).
+    void showBytesInfo();
 
     TextBuffer& buffer_;
     std::unique_ptr<ViewWindow> viewWindow_;
     std::unique_ptr<Scrollbar> vertical_;
     std::unique_ptr<Scrollbar> horizontal_;
+    std::unique_ptr<BytesInfo> bytesInfo_;  // under the hex view
     std::unique_ptr<AsciiView> view_;
     std::unique_ptr<ViewColoring> coloring_;
     CommandQueue* queue_ = nullptr;  // deletes itself after queueEnded
