@@ -391,6 +391,12 @@ Graphics& Window::surface()
     return *surface_;
 }
 
+void Window::setRetainedPicture(bool retained)
+{
+    if (!native_)
+        procedure_->setRetained(retained);
+}
+
 void Window::setSize(int width, int height)
 {
     const int oldWidth = this->width();

@@ -115,6 +115,11 @@ public:
 
     // The window's own drawing surface (its client area).
     Graphics& surface();
+    // Own windows keep a picture of what they drew, from which the screen is
+    // served (the default). Without it, paints draw straight into Qt's backing
+    // store and scrolling moves that; drawing outside a paint then reaches the
+    // screen only through the next paint.
+    void setRetainedPicture(bool retained);
 
     // Resizes keeping the bottom-left corner, then calls sizeChanged.
     virtual void setSize(int width, int height);

@@ -104,6 +104,15 @@ QPixmap* WindowProcedure::picture()
     return &picture_;
 }
 
+void WindowProcedure::setRetained(bool retained)
+{
+    retained_ = retained;
+    picture_ = QPixmap();
+    invalid_ = QRegion();
+    if (client_)
+        client_->update();
+}
+
 void WindowProcedure::invalidate(const QRect& area)
 {
     if (!client_ || window_.isNativeControl())
@@ -111,7 +120,8 @@ void WindowProcedure::invalidate(const QRect& area)
     const QRect clipped = area & client_->rect();
     if (clipped.isEmpty())
         return;
-    invalid_ |= clipped;
+    if (retained_)
+        invalid_ |= clipped;
     client_->update(clipped);
 }
 
@@ -133,6 +143,17 @@ void WindowProcedure::scroll(int dx, int dy, const QRect& area)
         auto* child = qobject_cast<QWidget*>(object);
         if (child && !child->isWindow() && child->geometry().intersects(band))
             child->move(child->pos() + QPoint(dx, dy));
+    }
+    if (!retained_) {
+        // Qt moves the backing store's pixels and what waited for painting; the
+        // caret drawn into them must not move along.
+        const Caret& caret = Toolkit::instance().caret();
+        if (caret.owner() == &window_)
+            client_->update(caret.area());
+        client_->scroll(dx, dy, band);
+        if (caret.owner() == &window_)
+            client_->update(caret.area());
+        return;
     }
     QPixmap* pixels = picture();
     if (!pixels)
@@ -268,6 +289,10 @@ void WindowProcedure::outerResized()
 
 void WindowProcedure::paint(QPaintEvent& event)
 {
+    if (!retained_) {
+        paintDirectly(event);
+        return;
+    }
     QPixmap* pixels = picture();
     if (!pixels)
         return;
@@ -288,6 +313,28 @@ void WindowProcedure::paint(QPaintEvent& event)
     QPainter screen(client_);
     screen.setClipRegion(event.region());
     screen.drawPixmap(0, 0, *pixels);
+    drawCaret(screen);
+}
+
+void WindowProcedure::paintDirectly(QPaintEvent& event)
+{
+    QPainter painter(client_);
+    painter.setClipRegion(event.region());
+    const int width = client_->width();
+    const int height = client_->height();
+    {
+        Graphics surface(painter, width, height);
+        auto& own = static_cast<WindowSurface&>(window_.surface());
+        own.attach(&painter);
+        const QRect area = event.region().boundingRect();
+        window_.paint(Rect{area.x(), height - area.y() - area.height(), area.width(), area.height()}, surface);
+        own.attach(nullptr);
+    }
+    drawCaret(painter);
+}
+
+void WindowProcedure::drawCaret(QPainter& screen)
+{
     const Caret& caret = Toolkit::instance().caret();
     if (caret.showsIn(window_)) {
         screen.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

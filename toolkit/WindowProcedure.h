@@ -42,6 +42,10 @@ public:
 
     // The window's retained picture (own windows), made at the client's size.
     QPixmap* picture();
+    // Without the retained picture, paint events draw straight into Qt's backing
+    // store and scrolling moves the widget's pixels (QWidget::scroll).
+    void setRetained(bool retained);
+    bool retained() const { return retained_; }
     void invalidate(const QRect& area);
     void invalidateAll();
     // Scrolls the picture's band by (dx, dy) device pixels and moves children in it.
@@ -59,6 +63,8 @@ private:
     void outerMoved();
     void outerResized();
     void paint(QPaintEvent& event);
+    void paintDirectly(QPaintEvent& event);
+    void drawCaret(QPainter& screen);
     void focus(QFocusEvent& event);
     bool shortcutOverride(QObject* watched, QKeyEvent& event);
     bool keyPress(QObject* watched, QKeyEvent& event);
@@ -79,6 +85,7 @@ private:
 
     QPixmap picture_;
     QRegion invalid_;
+    bool retained_ = true;
 
     QTimer dragTimer_;
     int ticks_ = 0;

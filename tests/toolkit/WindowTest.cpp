@@ -10,6 +10,7 @@
 #include "toolkit/WindowIds.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -216,6 +217,29 @@ TEST(WindowTest, ScrollingMovesThePixelsAndPaintsOnlyTheUncoveredBand)
     for (const Rect& area : top.window.painted)
         EXPECT_LE(area.y + area.height, 30);
     EXPECT_EQ(child.getY(), 30);  // the child moved along
+}
+
+TEST(WindowTest, WithoutItsPictureAWindowPaintsIntoQtsStoreAndScrollsThat)
+{
+    Top top;
+    top.window.setRetainedPicture(false);
+    top.window.colour = 0xFFFFFF;
+    pump(20);
+    top.window.colour = 0xFF0000;
+    top.window.repaint(Rect{0, 0, 10, 10});  // a red square in the bottom-left corner
+    pump(20);
+    top.window.painted.clear();
+    top.window.colour = 0x00FF00;
+
+    top.window.scrollVertically(30, 0, 100);
+    ASSERT_TRUE(pumpUntil([&] { return !top.window.painted.empty(); }));
+    // What the screen shows: Qt's store, not a fresh paint of the window.
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(top.window.clientHandle()->winId()).toImage();
+    EXPECT_EQ(pixelAt(image, 5, 35), 0xFF0000);
+    EXPECT_EQ(pixelAt(image, 5, 5), 0x00FF00);
+    EXPECT_EQ(pixelAt(image, 5, 50), 0xFFFFFF);
+    for (const Rect& area : top.window.painted)
+        EXPECT_LE(area.y + area.height, 30);
 }
 
 TEST(WindowTest, TheCaretBlinksInvertedOverThePicture)

@@ -58,6 +58,9 @@ void moveAreas(std::vector<Rect>& areas, int distance, int height)
 ViewWindow::ViewWindow(AWindow* parent, int x, int y, int width, int height)
     : Window(parent, "", 0, x, y, width, height)
 {
+    // Painting straight into Qt's backing store and scrolling that was faster and
+    // took a window-sized picture less than keeping a picture of our own.
+    setRetainedPicture(false);
     textFont_ = CellFont::measure(surface(), settings().textFontName.get(), settings().textFontSize.load());
     hexFont_ = CellFont::measure(surface(), settings().hexFontName.get(), settings().hexFontSize.load());
     metrics_ = std::make_unique<FixedCellMetrics>(textFont_.cellWidth,
@@ -269,27 +272,21 @@ void ViewWindow::relayoutFrom(int row)
 void ViewWindow::layOutRows(int slot)
 {
     TextBuffer& buffer = view_->getBuffer();
-    // The last line and its start.
-    Position lastLine = 1;
-    Position lastStart = 0;
-    if (isHex_) {
-        lastLine = buffer.size() / HexView::kBytesPerLine + 1;
-        lastStart = (lastLine - 1) * HexView::kBytesPerLine;
-    } else {
-        lastLine = buffer.newlineCount() + 1;
-        lastStart = lastLine > 1 ? buffer.findNewlineBack(slot, buffer.size()) + 1 : 0;
-    }
+    const Position size = buffer.size();
+    const Position lastLine = isHex_ ? size / HexView::kBytesPerLine + 1 : buffer.newlineCount() + 1;
+    const Position lastHexStart = (lastLine - 1) * HexView::kBytesPerLine;
     const Position target = std::clamp<Position>(windowStartLine_, 1, lastLine);
-    if (target != settledLine_ || windowStart_ > lastStart) {
-        // Walk from the nearest of the window's start, the first line and the last.
+    if (target != settledLine_ || windowStart_ > size) {
+        // Walk from the nearest of the window's start, the first line and the last
+        // (found only when needed: the slot that reads it moves to the text's end).
         Position from = windowStart_;
         Position fromLine = settledLine_;
-        if (windowStart_ > lastStart || target - 1 < std::abs(target - settledLine_)) {
+        if (windowStart_ > size || target - 1 < std::abs(target - settledLine_)) {
             from = 0;
             fromLine = 1;
         }
         if (lastLine - target < std::abs(target - fromLine)) {
-            from = lastStart;
+            from = isHex_ ? lastHexStart : buffer.findNewlineBack(slot, size) + 1;
             fromLine = lastLine;
         }
         Position count = target - fromLine;
@@ -308,7 +305,7 @@ void ViewWindow::layOutRows(int slot)
         if (previous < 0) {
             rows_[i] = Row::kPastEnd;
         } else if (isHex_) {
-            rows_[i] = previous < lastStart ? previous + HexView::kBytesPerLine : Row::kPastEnd;
+            rows_[i] = previous < lastHexStart ? previous + HexView::kBytesPerLine : Row::kPastEnd;
         } else {
             const Position newline = buffer.findNewline(slot, previous);
             rows_[i] = newline < 0 ? Row::kPastEnd : newline + 1;

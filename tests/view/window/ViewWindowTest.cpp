@@ -12,6 +12,8 @@
 #include "view/HeadlessHolder.h"
 #include "view/window/RowPainter.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -417,10 +419,21 @@ TEST_F(ViewWindowTest, RowsMarkedBeforeAScrollArePaintedWhereTheirLinesWentTo)
     writer.join();
     window.scrollDown(3);
     const int row = 61 - 53;
+    // What the screen shows, not a fresh paint of the whole window.
+    const auto shown = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(window.clientHandle()->winId()).toImage();
+    };
     ASSERT_TRUE(test::pumpUntil([&] {
-        return test::pixelAt(test::grab(window), cellX(0), rowY(row) - 1) == kKeywordBackground &&
-               test::pixelAt(test::grab(window), cellX(3), rowY(row) - 1) == kKeywordBackground;
+        const QImage image = shown();
+        return test::pixelAt(image, cellX(0), rowY(row) - 1) == kKeywordBackground &&
+               test::pixelAt(image, cellX(3), rowY(row) - 1) == kKeywordBackground;
     }));
+    const QImage image = shown();
+    for (int other = 0; other < window.windowLines(); ++other) {
+        if (other != row) {
+            EXPECT_NE(test::pixelAt(image, cellX(0), rowY(other) - 1), kKeywordBackground) << other;
+        }
+    }
 }
 
 }  // namespace
