@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -434,6 +435,47 @@ TEST_F(ViewWindowTest, RowsMarkedBeforeAScrollArePaintedWhereTheirLinesWentTo)
             EXPECT_NE(test::pixelAt(image, cellX(0), rowY(other) - 1), kKeywordBackground) << other;
         }
     }
+}
+
+TEST_F(ViewWindowTest, WhatTheScreenShowsMatchesAFreshPaintAfterEditsFromAnotherThreadAndScrolling)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += (i % 7 == 0 ? "if x\n" : "line " + std::to_string(i) + "\n");
+    open(text);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 300; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            WriteAccess access(buffer);
+            const Position at = (i * 7919) % std::max<Position>(1, buffer.size());
+            if (i % 3 == 2)
+                buffer.removeText(access.slot(), at, std::min<Position>(4, buffer.size() - at));
+            else
+                buffer.insertText(access.slot(), at, i % 2 ? "if " : "\nab");
+        }
+        done = true;
+    });
+    int step = 0;
+    while (!done) {
+        ++step;
+        if (step % 5 == 0)
+            window.scrollDown(step % 10 == 0 ? 3 : -2);
+        if (step % 13 == 0)
+            window.setHorizontalOffset((step % 3) * window.metrics().cellWidth());
+        test::pump(1);
+    }
+    writer.join();
+    test::pump(50);
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.clientHandle()->winId()).toImage();
+    const QImage fresh = test::grab(window);
+    ASSERT_EQ(shown.size(), fresh.size());
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            differing += (shown.pixel(x, y) & 0xFFFFFF) != (fresh.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0) << "after " << step << " steps";
+    EXPECT_GT(step, 20) << "the window hardly ran beside the writer";
 }
 
 }  // namespace
