@@ -70,9 +70,11 @@ LineLayout HexLinePainter::layOut(Position lineStart) const
     return LineLayout(text, colours, 1);
 }
 
-void HexLinePainter::paint(RowPainter& row, Position lineStart) const
+int HexLinePainter::paint(RowPainter& row, Position lineStart) const
 {
-    row.drawRuns(layOut(lineStart).runs(), text_.background);
+    const LineLayout layout = layOut(lineStart);
+    row.drawRuns(layout.runs(), text_.background);
+    return layout.cellCount();
 }
 
 }  // namespace zav

@@ -18,7 +18,8 @@ public:
     HexLinePainter(HexView& view, int slot);
 
     LineLayout layOut(Position lineStart) const;
-    void paint(RowPainter& row, Position lineStart) const;
+    // Paints the line's row; answers the cells it takes.
+    int paint(RowPainter& row, Position lineStart) const;
 
 private:
     ColorCell byteColour(Position p) const;

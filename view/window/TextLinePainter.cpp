@@ -140,7 +140,7 @@ bool TextLinePainter::overlayBlock(LineLayout& layout, Position lineStart, Posit
     return blockEnd_ > contentEnd;
 }
 
-void TextLinePainter::paint(RowPainter& row, Position lineStart, Position lineNumber) const
+int TextLinePainter::paint(RowPainter& row, Position lineStart, Position lineNumber) const
 {
     const Line line = layOut(lineStart, lineNumber);
     row.drawRuns(line.layout.runs(), line.restBackground);
@@ -153,6 +153,7 @@ void TextLinePainter::paint(RowPainter& row, Position lineStart, Position lineNu
         row.drawMargin(line.margin, marked ? settings().markerfg.load() : settings().leftMarginfg.load(),
                        marked ? settings().markerbg.load() : settings().leftMarginbg.load());
     }
+    return line.layout.cellCount();
 }
 
 }  // namespace zav

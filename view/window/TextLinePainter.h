@@ -40,7 +40,8 @@ public:
     static int marginCells();
 
     Line layOut(Position lineStart, Position lineNumber) const;
-    void paint(RowPainter& row, Position lineStart, Position lineNumber) const;
+    // Paints the line's row; answers the cells its text takes.
+    int paint(RowPainter& row, Position lineStart, Position lineNumber) const;
 
 private:
     // Lays the block over the line; true when it holds the line end.

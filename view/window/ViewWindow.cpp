@@ -89,6 +89,7 @@ void ViewWindow::setView(View* view)
     if (auto* hex = dynamic_cast<HexView*>(view))
         hex->setCellWidth(hexFont_.cellWidth);
     horizontalOffset_ = 0;
+    widestLine_.store(0, std::memory_order_relaxed);
     if (view_)
         view_->getBuffer().addWindowObserver(&observer_);
     repaint();
@@ -394,19 +395,22 @@ void ViewWindow::paint(const Rect& area, Graphics& surface)
     else
         text.emplace(*view_, slot);
     std::uint64_t painted = 0;
+    int widestCells = 0;
     int bottom = surface.height();
     for (std::size_t i = 0; i < rows.size() && rows[i] >= 0; ++i) {
         bottom -= rowHeight;
         if (bottom + rowHeight <= area.y || bottom >= area.y + area.height)
             continue;
         row.setRow(bottom);
-        if (hex)
-            hex->paint(row, rows[i]);
-        else
-            text->paint(row, rows[i], firstLine + static_cast<Position>(i));
+        const int cells = hex ? hex->paint(row, rows[i])
+                              : text->paint(row, rows[i], firstLine + static_cast<Position>(i));
+        widestCells = std::max(widestCells, cells);
         ++painted;
     }
     paintedRows_.fetch_add(painted, std::memory_order_relaxed);
+    const int widest = marginWidth() + widestCells * font.cellWidth;
+    if (widest > widestLine_.load(std::memory_order_relaxed))
+        widestLine_.store(widest, std::memory_order_relaxed);
     if (bottom > area.y) {
         surface.setBackground(kBelowTextColour);
         surface.fillRect(0, area.y, surface.width(), bottom - area.y);

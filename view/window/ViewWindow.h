@@ -94,6 +94,9 @@ public:
     std::size_t pendingCount() const;
     // The rows the table holds now.
     std::vector<Row> lineTable() const;
+    // The width in pixels of the widest line painted since the view was set, margin
+    // included: the horizontal scroll bar's extent.
+    int widestLine() const { return widestLine_.load(std::memory_order_relaxed); }
     // Rows painted since the window was made (for checks and benchmarks).
     std::uint64_t paintedRows() const { return paintedRows_.load(std::memory_order_relaxed); }
 
@@ -156,6 +159,7 @@ private:
     bool suspended_ = false;
     bool focused_ = false;
     std::atomic<std::uint64_t> paintedRows_{0};
+    std::atomic<int> widestLine_{0};
 
     // The line table. windowStartLine_ is the line scrolling asks for on the top row;
     // windowStart_ is the start of line settledLine_, brought to windowStartLine_ by

@@ -11,6 +11,7 @@
 #include "view/AsciiView.h"
 #include "view/HeadlessHolder.h"
 #include "view/window/RowPainter.h"
+#include "view/window/TextLinePainter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -316,6 +317,20 @@ TEST_F(ViewWindowTest, PaintsMarkersRangesHighlightsAndGuides)
     };
     for (const auto& p : pixels)
         EXPECT_EQ(picture.pixel(p.x, rowY(p.row) - 1), p.colour) << p.what;
+    // The line number stands right-aligned before a blank cell.
+    const auto inkInMarginCell = [&](int cell, int row) {
+        const int width = window.metrics().cellWidth();
+        int ink = 0;
+        for (int x = cell * width; x < (cell + 1) * width; ++x)
+            for (int y = rowY(row); y > rowY(row + 1); --y)
+                ink += picture.pixel(x, y) != settings().leftMarginbg.load();
+        return ink;
+    };
+    const int lastDigit = TextLinePainter::marginCells() - 2;
+    EXPECT_GT(inkInMarginCell(lastDigit, 4), 0);
+    EXPECT_EQ(inkInMarginCell(lastDigit - 1, 4), 0);
+    EXPECT_EQ(inkInMarginCell(lastDigit + 1, 4), 0);
+    EXPECT_EQ(window.widestLine(), cellX(7));
 
     // The CR CR LF line shows a green mark just after its text, and no CR glyph.
     int green = 0;
