@@ -10,10 +10,10 @@ void FixedCellMetrics::layoutLine(std::string_view line, int tabSize, std::vecto
     edges.reserve(line.size() + 1);
     int column = 1;
     for (const char byte : line) {
-        edges.push_back(leftOffset_ + (column - 1) * cellWidth_);
+        edges.push_back(leftOffset() + (column - 1) * cellWidth_);
         column = nextDisplayColumn(column, byte, tabSize);
     }
-    edges.push_back(leftOffset_ + (column - 1) * cellWidth_);
+    edges.push_back(leftOffset() + (column - 1) * cellWidth_);
 }
 
 }  // namespace zav

@@ -20,6 +20,14 @@ namespace {
 
 using Row = ViewWindow::Row;
 
+// The text font's cells beside the margin the settings ask for now, so that the
+// view's x values follow a margin switched on or off.
+class MarginMetrics : public FixedCellMetrics {
+public:
+    using FixedCellMetrics::FixedCellMetrics;
+    int leftOffset() const override { return TextLinePainter::marginCells() * cellWidth(); }
+};
+
 // Gives back a read slot and the view's paint lock at the end of a paint.
 class PaintAccess {
 public:
@@ -63,8 +71,7 @@ ViewWindow::ViewWindow(AWindow* parent, int x, int y, int width, int height)
     setRetainedPicture(false);
     textFont_ = CellFont::measure(surface(), settings().textFontName.get(), settings().textFontSize.load());
     hexFont_ = CellFont::measure(surface(), settings().hexFontName.get(), settings().hexFontSize.load());
-    metrics_ = std::make_unique<FixedCellMetrics>(textFont_.cellWidth,
-                                                  TextLinePainter::marginCells() * textFont_.cellWidth);
+    metrics_ = std::make_unique<MarginMetrics>(textFont_.cellWidth);
     rows_.assign(static_cast<std::size_t>(rowCapacity()), Row::kUnknown);
     dirty_.assign(rows_.size(), 0);
 }
@@ -253,6 +260,23 @@ int ViewWindow::rowOf(Position p) const
         found = i;
     }
     return found;
+}
+
+bool ViewWindow::lineNumbersShown() const
+{
+    return !isHex_ && TextLinePainter::marginCells() > 1;
+}
+
+int ViewWindow::rowHolding(TextBuffer& buffer, int slot, Position p) const
+{
+    const int row = rowOf(p);
+    if (row < 0 || row + 1 < static_cast<int>(rows_.size()))
+        return row;
+    const Position start = rows_[static_cast<std::size_t>(row)];
+    if (isHex_)
+        return p < start + HexView::kBytesPerLine ? row : -1;
+    const Position newline = buffer.findNewline(slot, start);
+    return newline < 0 || p <= newline ? row : -1;
 }
 
 void ViewWindow::markRows(int from, int to)
@@ -467,9 +491,10 @@ std::intptr_t ViewWindow::userRequest(int kind, void* datum)
 
 // --- Buffer events (the writer's thread) ------------------------------------------------
 
-void ViewWindow::Observer::inserted(TextBuffer&, int, Position position, Position length, Position newlines)
+void ViewWindow::Observer::inserted(TextBuffer& buffer, int slot, Position position, Position length,
+                                    Position newlines)
 {
-    window_.textInserted(position, length, newlines);
+    window_.textInserted(buffer, slot, position, length, newlines);
 }
 
 void ViewWindow::Observer::deleted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines)
@@ -477,10 +502,9 @@ void ViewWindow::Observer::deleted(TextBuffer& buffer, int slot, Position positi
     window_.textDeleted(buffer, slot, position, length, newlines);
 }
 
-void ViewWindow::Observer::overwritten(TextBuffer&, int, Position position, Position length)
+void ViewWindow::Observer::overwritten(TextBuffer& buffer, int slot, Position position, Position length)
 {
-    if (length > 0)
-        window_.repaintPositions(position, position + length - 1);
+    window_.textOverwritten(buffer, slot, position, length);
 }
 
 void ViewWindow::Observer::writeFinished()
@@ -495,13 +519,16 @@ void ViewWindow::Observer::writeFinished()
     window_.requestFlush();
 }
 
-void ViewWindow::textInserted(Position position, Position length, Position newlines)
+void ViewWindow::textInserted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines)
 {
     {
         const std::lock_guard lock(tableMutex_);
         if (isHex_) {
             // Lines hold fixed positions: every byte after the insertion moved.
-            relayoutFrom(position < windowStart_ ? 0 : std::max(rowOf(position), 0));
+            const int row = position < windowStart_ ? 0 : rowHolding(buffer, slot, position);
+            if (row < 0)
+                return;
+            relayoutFrom(row);
         } else {
             for (Position& start : rows_)
                 if (start > position)
@@ -510,13 +537,19 @@ void ViewWindow::textInserted(Position position, Position length, Position newli
                 windowStart_ += length;
                 settledLine_ += newlines;
                 windowStartLine_ += newlines;
-                return;
+                if (newlines == 0 || !lineNumbersShown())
+                    return;
+                // The same lines, under other numbers.
+                markRows(0, static_cast<int>(rows_.size()) - 1);
+            } else {
+                const int row = rowHolding(buffer, slot, position);
+                if (row < 0)
+                    return;
+                if (newlines != 0)
+                    relayoutFrom(row);
+                else
+                    markRows(row, row);
             }
-            const int row = rowOf(position);
-            if (newlines != 0)
-                relayoutFrom(row);
-            else
-                markRows(row, row);
         }
     }
     requestFlush();
@@ -528,7 +561,10 @@ void ViewWindow::textDeleted(TextBuffer& buffer, int slot, Position position, Po
         const std::lock_guard lock(tableMutex_);
         const Position end = position + length;
         if (isHex_) {
-            relayoutFrom(position < windowStart_ ? 0 : std::max(rowOf(position), 0));
+            const int row = position < windowStart_ ? 0 : rowHolding(buffer, slot, position);
+            if (row < 0)
+                return;
+            relayoutFrom(row);
         } else if (end <= windowStart_) {
             for (Position& start : rows_)
                 if (start >= end)
@@ -536,7 +572,9 @@ void ViewWindow::textDeleted(TextBuffer& buffer, int slot, Position position, Po
             windowStart_ -= length;
             settledLine_ -= newlines;
             windowStartLine_ -= newlines;
-            return;
+            if (newlines == 0 || !lineNumbersShown())
+                return;
+            markRows(0, static_cast<int>(rows_.size()) - 1);
         } else if (position < windowStart_) {
             // The first line shown lost its start: show the line the deletion is in.
             const Position pending = windowStartLine_ - settledLine_;
@@ -550,11 +588,31 @@ void ViewWindow::textDeleted(TextBuffer& buffer, int slot, Position position, Po
             for (Position& start : rows_)
                 if (start > position)
                     start -= length;
+            if (row == static_cast<int>(rows_.size()) - 1 && rowHolding(buffer, slot, position) < 0)
+                return;
             if (newlines != 0)
                 relayoutFrom(row);
             else
                 markRows(row, row);
         }
+    }
+    requestFlush();
+}
+
+void ViewWindow::textOverwritten(TextBuffer& buffer, int slot, Position position, Position length)
+{
+    if (length <= 0)
+        return;
+    {
+        const std::lock_guard lock(tableMutex_);
+        const Position last = position + length - 1;
+        if (last < windowStart_)
+            return;
+        const int first = position < windowStart_ ? 0 : rowHolding(buffer, slot, position);
+        if (first < 0)
+            return;
+        const int end = rowHolding(buffer, slot, last);
+        markRows(first, end < 0 ? static_cast<int>(rows_.size()) - 1 : end);
     }
     requestFlush();
 }

@@ -125,8 +125,9 @@ private:
     static constexpr int kFlushRepaints = 0x5A01;
 
     // Buffer events (the writer's thread, table guard not held).
-    void textInserted(Position position, Position length, Position newlines);
+    void textInserted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines);
     void textDeleted(TextBuffer& buffer, int slot, Position position, Position length, Position newlines);
+    void textOverwritten(TextBuffer& buffer, int slot, Position position, Position length);
 
     // --- Under tableMutex_ ---
     // The row count for the window's height.
@@ -134,6 +135,11 @@ private:
     // The last laid-out row whose line starts at or before p; -1 when p is before the
     // window or no row is laid out.
     int rowOf(Position p) const;
+    // rowOf, but -1 also when p lies below the last row's line (read through the
+    // writer's slot).
+    int rowHolding(TextBuffer& buffer, int slot, Position p) const;
+    // Whether rows show their line numbers (an edit above the window changes them).
+    bool lineNumbersShown() const;
     // Marks rows from ... to (inclusive, clamped) for repainting.
     void markRows(int from, int to);
     // Forgets the layout of the rows after `row` and marks them and `row` for repainting.

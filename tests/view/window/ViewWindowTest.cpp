@@ -410,8 +410,10 @@ TEST_F(ViewWindowTest, AnEditRepaintsOnlyTheRowsItChanged)
 
     window.scrollToLine(30);
     rows.since();
-    edit([&](int slot) { buffer.insertText(slot, 0, "above\n"); });
+    edit([&](int slot) { buffer.insertText(slot, 0, "above"); });
     EXPECT_EQ(rows.since(), 0U) << "an edit above the window";
+    edit([&](int slot) { buffer.insertText(slot, 0, "\n"); });
+    EXPECT_EQ(rows.since(), window.lineTable().size()) << "a line above the window renumbers every row";
     EXPECT_EQ(window.windowStartLine(), 31);
     window.scrollDown(1);
     EXPECT_LE(rows.since(), 2U) << "a one-line scroll paints the row it uncovers";
