@@ -10,7 +10,11 @@ Caret::Caret()
 
 void Caret::create(const Window& owner, QWidget* client, const QRect& area)
 {
-    if (client_ && client_ != client)
+    // The caret where it stands already (a window places it after every paint):
+    // nothing changes, and no paint is asked for that would place it once more.
+    if (owner_ == &owner && client_ == client && area_ == area)
+        return;
+    if (client_ && (client_ != client || area_ != area))
         client_->update(area_);
     owner_ = &owner;
     client_ = client;

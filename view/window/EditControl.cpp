@@ -185,8 +185,11 @@ void EditControl::repaintRange(View& view, int, Position from, Position to)
 
 void EditControl::repaintFrom(View& view, int, Position from, Position)
 {
+    // Views ask for this on every edit, before the window hears of it: the window
+    // repaints the rows the edit moved or changed itself, so only the row where
+    // it began is named here.
     if (&view == currentView())
-        viewWindow_->repaintFromPosition(from);
+        viewWindow_->repaintPositions(from, from);
 }
 
 void EditControl::refresh(bool) { viewWindow_->invalidateLines(); }

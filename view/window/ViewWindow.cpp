@@ -364,15 +364,6 @@ void ViewWindow::repaintPositions(Position from, Position to)
     requestFlush();
 }
 
-void ViewWindow::repaintFromPosition(Position from)
-{
-    {
-        const std::lock_guard lock(tableMutex_);
-        markRows(from < windowStart_ ? 0 : std::max(rowOf(from), 0), static_cast<int>(rows_.size()) - 1);
-    }
-    requestFlush();
-}
-
 // --- Painting -----------------------------------------------------------------------------
 
 void ViewWindow::paint(const Rect& area, Graphics& surface)

@@ -88,8 +88,6 @@ public:
     void invalidateLines();
     // Paints the rows whose lines hold any of the positions from ... to again.
     void repaintPositions(Position from, Position to);
-    // Paints the rows from the line of `from` to the bottom again.
-    void repaintFromPosition(Position from);
     // Areas waiting for a writer to leave the buffer.
     std::size_t pendingCount() const;
     // The rows the table holds now.

@@ -2,6 +2,8 @@
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
+#include "commands/BuiltinCommands.h"
+#include "commands/CommandQueue.h"
 #include "state/EditorSettings.h"
 #include "syntax/SyntaxList.h"
 #include "syntax/SyntaxReader.h"
@@ -10,6 +12,7 @@
 #include "toolkit/BmpGraphics.h"
 #include "view/AsciiView.h"
 #include "view/HeadlessHolder.h"
+#include "view/window/EditControl.h"
 #include "view/window/RowPainter.h"
 #include "view/window/TextLinePainter.h"
 
@@ -493,6 +496,27 @@ TEST_F(ViewWindowTest, WhatTheScreenShowsMatchesAFreshPaintAfterEditsFromAnother
             differing += (shown.pixel(x, y) & 0xFFFFFF) != (fresh.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(differing, 0) << "after " << step << " steps";
     EXPECT_GT(step, 20) << "the window hardly ran beside the writer";
+}
+
+TEST(EditControlRepaintTest, AKeystrokeThroughTheQueueRepaintsItsRowOnly)
+{
+    enterBuiltinCommands();
+    TextBuffer buffer{"/nonexistent/keystroke-test.txt"};
+    {
+        WriteAccess access(buffer);
+        buffer.insertText(access.slot(), 0, std::string(100, '\n'), kSilentEdit);
+    }
+    EditControl control{nullptr, buffer, 0, 0, 400, 300};
+    control.setVisible(true);
+    control.viewWindow().setFocus();
+    control.textView().jumpToLine(5);
+    test::pump(50);
+    RowCount rows(control.viewWindow());
+    QTest::keyClicks(control.viewWindow().clientHandle(), "x");
+    ASSERT_TRUE(control.queue().waitUntilIdle(10'000));
+    // The caret's blink may repaint its row once meanwhile.
+    EXPECT_LE(rows.since(), 2U);
+    EXPECT_GT(control.viewWindow().lineTable().size(), 10U);
 }
 
 }  // namespace
