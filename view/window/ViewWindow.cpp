@@ -376,7 +376,9 @@ void ViewWindow::paint(const Rect& area, Graphics& surface)
     if (isMinimised())
         return;
     TextBuffer& buffer = view_->getBuffer();
-    const int slot = buffer.readRequest(nullptr, kReadTryMs);
+    // While an area waits for a writer already, the writer is known to be there:
+    // later paints (a blinking caret) do not wait for it again.
+    const int slot = buffer.readRequest(nullptr, pendingCount() > 0 ? 0 : kReadTryMs);
     if (slot < 0) {
         // A writer holds the text: paint this area when it leaves.
         const std::lock_guard lock(pendingMutex_);

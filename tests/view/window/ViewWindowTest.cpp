@@ -196,6 +196,8 @@ TEST_F(ViewWindowTest, PaintsAfterTheWriterLeavesWhatItCouldNotPaintMeanwhile)
     const Bitmap untouched = painted();
     EXPECT_EQ(untouched.pixel(cellX(0), rowY(0)), 0x123456);
     EXPECT_EQ(window.pendingCount(), 1U);
+    painted();
+    EXPECT_EQ(window.pendingCount(), 2U);
     release = true;
     writer.join();
     EXPECT_EQ(window.pendingCount(), 0U);
