@@ -558,7 +558,7 @@ void ViewWindow::textDeleted(TextBuffer& buffer, int slot, Position position, Po
             if (row < 0)
                 return;
             relayoutFrom(row);
-        } else if (end <= windowStart_) {
+        } else if (end < windowStart_) {
             for (Position& start : rows_)
                 if (start >= end)
                     start -= length;
@@ -569,7 +569,8 @@ void ViewWindow::textDeleted(TextBuffer& buffer, int slot, Position position, Po
                 return;
             markRows(0, static_cast<int>(rows_.size()) - 1);
         } else if (position < windowStart_) {
-            // The first line shown lost its start: show the line the deletion is in.
+            // The first line shown lost its start, or the line break before it (a
+            // deletion that ends where it starts): show the line the deletion is in.
             const Position pending = windowStartLine_ - settledLine_;
             windowStart_ = buffer.findNewlineBack(slot, position) + 1;
             settledLine_ = 1 + buffer.countNewlines(slot, 0, windowStart_);

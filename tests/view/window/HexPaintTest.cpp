@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace zav {
 namespace {
@@ -121,6 +122,32 @@ TEST_F(HexPaintTest, AnEditRepaintsFromItsRowOn)
     test::pump(20);
     EXPECT_EQ(window.paintedRows() - before, static_cast<std::uint64_t>(window.lineTable().size() - 1));
     EXPECT_EQ(window.lineTable()[1].start, 16);
+}
+
+TEST_F(HexPaintTest, TheLineTableFollowsRandomEditsAndScrolls)
+{
+    std::mt19937 random(11);
+    for (int step = 0; step < 300; ++step) {
+        {
+            WriteAccess access(buffer);
+            const auto at = static_cast<Position>(random() % static_cast<unsigned>(buffer.size() + 1));
+            if (random() % 2 == 0 || buffer.size() < 20)
+                buffer.insertText(access.slot(), at, std::string(1 + random() % 40, 'h'));
+            else
+                buffer.removeText(access.slot(), at, std::min<Position>(1 + random() % 40, buffer.size() - at));
+        }
+        if (random() % 3 == 0)
+            window.scrollToLine(static_cast<Position>(random() % static_cast<unsigned>(view->lineCount())) + 1);
+        painted();
+        const std::vector<ViewWindow::Row> table = window.lineTable();
+        const Position first = window.windowStartLine();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const Position line = first + static_cast<Position>(i);
+            const Position expected =
+                line <= view->lineCount() ? (line - 1) * HexView::kBytesPerLine : ViewWindow::Row::kPastEnd;
+            ASSERT_EQ(table[i].start, expected) << "step " << step << " row " << i;
+        }
+    }
 }
 
 TEST(BytesInfoTest, ShowsTheBytesAsNumbersInItsFace)

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace zav {
@@ -498,6 +499,43 @@ TEST_F(ViewWindowTest, WhatTheScreenShowsMatchesAFreshPaintAfterEditsFromAnother
             differing += (shown.pixel(x, y) & 0xFFFFFF) != (fresh.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(differing, 0) << "after " << step << " steps";
     EXPECT_GT(step, 20) << "the window hardly ran beside the writer";
+}
+
+TEST_F(ViewWindowTest, TheLineTableFollowsRandomEditsAndScrolls)
+{
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += std::string(static_cast<std::size_t>(i % 9), 'a') + "\n";
+    open(text);
+    std::mt19937 random(7);
+    const auto below = [&](Position n) { return static_cast<Position>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 400; ++step) {
+        {
+            WriteAccess access(buffer);
+            const Position at = below(buffer.size() + 1);
+            if (random() % 2 == 0) {
+                static const char* const kInserts[] = {"x", "\n", "ab\ncd", "\n\n\n", "yy"};
+                buffer.insertText(access.slot(), at, kInserts[random() % 5]);
+            } else if (at < buffer.size()) {
+                buffer.removeText(access.slot(), at, std::min<Position>(1 + below(12), buffer.size() - at));
+            }
+        }
+        switch (random() % 4) {
+        case 0: window.scrollDown(1 + static_cast<int>(below(3))); break;
+        case 1: window.scrollUp(1 + static_cast<int>(below(3))); break;
+        case 2: window.scrollToLine(below(view->lineCount()) + 1); break;
+        default: break;
+        }
+        painted();
+        const std::vector<ViewWindow::Row> table = window.lineTable();
+        const Position first = window.windowStartLine();
+        ASSERT_LE(first, view->lineCount()) << "step " << step;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const Position line = first + static_cast<Position>(i);
+            const Position expected = line <= view->lineCount() ? view->lineStartOf(line) : ViewWindow::Row::kPastEnd;
+            ASSERT_EQ(table[i].start, expected) << "step " << step << " row " << i;
+        }
+    }
 }
 
 TEST(EditControlRepaintTest, AKeystrokeThroughTheQueueRepaintsItsRowOnly)
