@@ -37,14 +37,17 @@ TextLinePainter::TextLinePainter(View& view, int slot)
     markedStart_ = view.markedRangeStart();
     markedEnd_ = view.markedRangeEnd();
     highlight_ = view.highlightPosition();
+    if (marginCells_ > 0) {
+        for (int n = 0; n < View::kNumberedPositions; ++n)
+            if (const Position p = view.numberedPos(n); p >= 0)
+                numbered_.emplace_back(p, n);
+    }
+    // The marker colours show where positions are kept, when the user wants that.
     if (marginCells_ > 0 && settings().showSavedPos.load() != 0) {
         kept_ = view.savedPositions();
         for (const View::StackEntry& entry : view.positionStack())
             if (entry.visible)
                 kept_.push_back(entry.position);
-        for (int n = 0; n < View::kNumberedPositions; ++n)
-            if (const Position p = view.numberedPos(n); p >= 0)
-                numbered_.emplace_back(p, n);
         for (const auto& [p, n] : numbered_)
             kept_.push_back(p);
         std::sort(kept_.begin(), kept_.end());

@@ -332,6 +332,15 @@ TEST_F(ViewWindowTest, PaintsMarkersRangesHighlightsAndGuides)
                 ink += picture.pixel(x, y) != settings().leftMarginbg.load();
         return ink;
     };
+    const auto markerInk = [&](int row) {
+        int ink = 0;
+        for (int x = 0; x < window.metrics().cellWidth(); ++x)
+            for (int y = rowY(row); y > rowY(row + 1); --y)
+                ink += picture.pixel(x, y) != settings().markerbg.load();
+        return ink;
+    };
+    EXPECT_GT(markerInk(0), 0) << "the digit of numbered position 3";
+    EXPECT_EQ(markerInk(1), 0) << "a saved position has no digit";
     const int lastDigit = TextLinePainter::marginCells() - 2;
     EXPECT_GT(inkInMarginCell(lastDigit, 4), 0);
     EXPECT_EQ(inkInMarginCell(lastDigit - 1, 4), 0);
