@@ -11,6 +11,8 @@
 #include "script/Evaluator.h"
 #include "script/ModuleList.h"
 #include "script/TErrorCollector.h"
+#include "script/ZErrorCollector.h"
+#include "state/EditorSettings.h"
 #include "state/LeadingInteger.h"
 #include "state/NamedSettings.h"
 #include "tools/Browser.h"
@@ -76,6 +78,8 @@ public:
             {"length", &C::length},
             {"loadModule", &C::loadModule},
             {"messageBox", &C::messageBox},
+            {"messageWindowDisplay", &C::messageWindowDisplay},
+            {"messageWindowVisible", &C::messageWindowVisible},
             {"midString", &C::midString},
             {"print", &C::print},
             {"rightString", &C::rightString},
@@ -234,6 +238,25 @@ NodePtr ZCommonCommands::print(CommandCall& call)
     if (value)
         errorCollector().print(value->is(NodeKind::String) ? value->text() : std::to_string(value->value()));
     return nullptr;
+}
+
+// The setting remembers whether the user wants the window: showing sets it,
+// hiding clears it.
+NodePtr ZCommonCommands::messageWindowDisplay(CommandCall& call)
+{
+    const std::optional<std::int32_t> show = call.integer("show");
+    if (!show)
+        return nullptr;
+    settings().messageWindowShown.store(*show != 0 ? 1 : 0);
+    if (ZErrorCollector* collector = messageCollector())
+        collector->display(*show != 0);
+    return nullptr;
+}
+
+NodePtr ZCommonCommands::messageWindowVisible(CommandCall&)
+{
+    const ZErrorCollector* collector = messageCollector();
+    return integer(collector && collector->isDisplayed() ? 1 : 0);
 }
 
 NodePtr ZCommonCommands::debug(CommandCall&)

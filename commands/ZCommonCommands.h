@@ -34,6 +34,8 @@ private:
     NodePtr length(CommandCall& call);
     NodePtr loadModule(CommandCall& call);
     NodePtr messageBox(CommandCall& call);
+    NodePtr messageWindowDisplay(CommandCall& call);
+    NodePtr messageWindowVisible(CommandCall& call);
     NodePtr midString(CommandCall& call);
     NodePtr print(CommandCall& call);
     NodePtr rightString(CommandCall& call);
