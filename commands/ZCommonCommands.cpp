@@ -247,9 +247,9 @@ NodePtr ZCommonCommands::messageWindowDisplay(CommandCall& call)
     const std::optional<std::int32_t> show = call.integer("show");
     if (!show)
         return nullptr;
-    settings().messageWindowShown.store(*show != 0 ? 1 : 0);
     if (ZErrorCollector* collector = messageCollector())
         collector->display(*show != 0);
+    settings().messageWindowShown.store(*show != 0 ? 1 : 0);
     return nullptr;
 }
 

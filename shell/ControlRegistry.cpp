@@ -2,25 +2,49 @@
 
 #include "buffer/TextBuffer.h"
 #include "platform/Paths.h"
+#include "toolkit/WindowRegistry.h"
 #include "view/AsciiView.h"
+#include "view/CaptureTargetRegistration.h"
+#include "view/HeadlessControl.h"
 #include "view/window/EditControl.h"
+#include "view/window/ViewWindow.h"
 
 #include <algorithm>
 
 namespace zav {
 
+ControlRegistry::ControlRegistry() = default;
+
+ControlRegistry::~ControlRegistry() = default;
+
 int ControlRegistry::add(MainWindow& frame, EditControl& control)
 {
+    const int id = takeControlId();
+    // Captured output moves the cursor; the window brings it on screen on its thread.
+    auto target = std::make_unique<CaptureTargetRegistration>(id, control.textView(), [&control] {
+        WindowRegistry::carry(
+            control, [](Window& window) { static_cast<EditControl&>(window).viewWindow().makeCursorVisible(); },
+            false);
+    });
     const std::lock_guard lock(mutex_);
-    const int id = nextId_++;
     entries_.insert(entries_.begin(), ControlEntry{&frame, &control, id});
+    captureTargets_[&control] = std::move(target);
     return id;
 }
 
 void ControlRegistry::remove(const EditControl& control)
 {
-    const std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [&](const ControlEntry& entry) { return entry.control == &control; });
+    std::unique_ptr<CaptureTargetRegistration> target;
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const ControlEntry& entry) { return entry.control == &control; });
+        if (const auto found = captureTargets_.find(&control); found != captureTargets_.end()) {
+            target = std::move(found->second);
+            captureTargets_.erase(found);
+        }
+    }
+    // Closed outside the lock: closing waits for an insertion under way.
+    target.reset();
 }
 
 void ControlRegistry::moveToFront(const EditControl& control)

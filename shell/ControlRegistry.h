@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 
 namespace zav {
 
+class CaptureTargetRegistration;
 class EditControl;
 class MainWindow;
 
@@ -22,14 +25,24 @@ struct ControlEntry {
 // activated) first: what getWindowCount, getWindowId and getWindowFilename number,
 // and where commands find a control by its identifier or its file.
 //
+// Each control is a target for captured output under its identifier while it is
+// here (identifiers come from the program-wide counter, so they never clash with
+// those of controls outside the registry, such as the docked message windows).
+//
 // Entries are added and removed on the user-interface thread; any thread may read
 // them. A control found here may close at any moment afterwards: other threads use
 // what they find only through requests that run on the user-interface thread,
 // which look it up again.
 class ControlRegistry {
 public:
+    ControlRegistry();
+    ~ControlRegistry();
+    ControlRegistry(const ControlRegistry&) = delete;
+    ControlRegistry& operator=(const ControlRegistry&) = delete;
+
     // Inserts the control at the front under a new identifier, which it answers.
     int add(MainWindow& frame, EditControl& control);
+    // Before the control goes: output still captured for it is refused from now on.
     void remove(const EditControl& control);
     // Moves the control's entry to the front (it was activated).
     void moveToFront(const EditControl& control);
@@ -47,7 +60,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<ControlEntry> entries_;  // newest first
-    int nextId_ = 0;
+    std::map<const EditControl*, std::unique_ptr<CaptureTargetRegistration>> captureTargets_;
 };
 
 // The process's control registry.

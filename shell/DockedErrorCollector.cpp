@@ -1,9 +1,6 @@
 #include "shell/DockedErrorCollector.h"
 
 #include "buffer/TextBuffer.h"
-#include "view/CaptureTargetRegistration.h"
-#include "view/AsciiView.h"
-#include "view/HeadlessControl.h"
 
 #include <string>
 
@@ -18,15 +15,13 @@ constexpr int kInitialHeight = 100;
 }  // namespace
 
 DockedErrorCollector::DockedErrorCollector(AWindow* parent)
-    : EditControl(parent, messageBuffer(), 0, 0, kInitialWidth, kInitialHeight), controlId_(takeControlId())
+    : EditControl(parent, messageBuffer(), 0, 0, kInitialWidth, kInitialHeight)
 {
     messageBuffer().addViewObserver(&follower_);
-    captureTarget_ = std::make_unique<CaptureTargetRegistration>(controlId_, textView());
 }
 
 DockedErrorCollector::~DockedErrorCollector()
 {
-    captureTarget_.reset();
     messageBuffer().removeViewObserver(&follower_);
 }
 

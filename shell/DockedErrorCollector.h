@@ -4,11 +4,7 @@
 #include "shell/MessageBufferHold.h"
 #include "view/window/EditControl.h"
 
-#include <memory>
-
 namespace zav {
-
-class CaptureTargetRegistration;
 
 // The message buffer "*messages*" docked in a main window below its tabs: an
 // edit control on the buffer the message collector writes (script errors, print
@@ -16,9 +12,9 @@ class CaptureTargetRegistration;
 // like any text. Its view follows the end of every insertion, whichever thread
 // made it: the jump is queued on the control's own command queue.
 //
-// It is a capture target under its control identifier, so a tool's output can be
-// sent here with launchProcess. Every main window has one; they all show the one
-// buffer.
+// Every main window has one, in the control registry like its tabs (so that
+// getFileId("*messages*") finds it, and launchProcess can capture into it); they
+// all show the one buffer.
 class DockedErrorCollector : private MessageBufferHold, public EditControl {
 public:
     explicit DockedErrorCollector(AWindow* parent);
@@ -26,7 +22,6 @@ public:
     DockedErrorCollector(const DockedErrorCollector&) = delete;
     DockedErrorCollector& operator=(const DockedErrorCollector&) = delete;
 
-    int controlId() const { return controlId_; }
     using MessageBufferHold::messageBuffer;
 
 private:
@@ -41,9 +36,7 @@ private:
         EditControl& control_;
     };
 
-    const int controlId_;
     EndFollower follower_{*this};
-    std::unique_ptr<CaptureTargetRegistration> captureTarget_;
 };
 
 }  // namespace zav

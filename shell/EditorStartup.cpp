@@ -1,5 +1,6 @@
 #include "shell/EditorStartup.h"
 
+#include "app/InstanceServer.h"
 #include "base/UserInterface.h"
 #include "buffer/Autosave.h"
 #include "commands/BuiltinCommands.h"
@@ -10,6 +11,7 @@
 #include "script/ModuleList.h"
 #include "script/ScriptModule.h"
 #include "script/StartupScript.h"
+#include "script/ZErrorCollector.h"
 #include "search/SearchDialogState.h"
 #include "search/ViewSearchTarget.h"
 #include "shell/Controller.h"
@@ -18,6 +20,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
+#include "shell/MessageWindowDisplay.h"
 #include "shell/ShellCommands.h"
 #include "shell/WindowPlacement.h"
 #include "state/EditorSettings.h"
@@ -28,6 +31,7 @@
 #include "syntax/SyntaxReader.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Toolkit.h"
+#include "view/LaunchCommand.h"
 
 #include <QApplication>
 
@@ -59,6 +63,7 @@ void enterCommands()
     enterBuiltinCommands();
     registerSearchCommands();
     registerSyntaxCommands();
+    registerLaunchCommand();
     registerShellCommands();
     bindDefaultKeys();
 }
@@ -99,19 +104,34 @@ int runEditor(int argc, char** argv, const std::vector<std::string>& names)
     const std::string userDirectory = Directories::userDirectory();
     loadState(userDirectory);
     enterCommands();
+    // From here on script errors and print output go into the message buffer.
+    ZErrorCollector messages;
+    setErrorCollector(&messages);
     setIncludeLoader(&moduleIncludeLoader());
     startZav(commonCommands());
+    const bool startupFailed = messages.errorCount() > 0;
 
     const int y = belowScreenTop(kFirstWindowY, kFirstWindowHeight, userInterface().screenSize());
     auto* first = new MainWindow("Zav", kFirstWindowX, y, kFirstWindowWidth, kFirstWindowHeight);  // destroys itself
+    MessageWindowDisplay messageWindows;
+    messages.setWindow(&messageWindows);
+    if (startupFailed)
+        showMessageWindows(true);  // what the start-up script reported is there to read
     const bool reuse = settings().reuseExistingBuffer.load() != 0;
     for (const std::string& name : names)
         controller().open(first, name, true, reuse, false);
+    // Later starts hand their names over to this editor. The requests wait for a
+    // check of files changed on disk that is asking its questions.
+    std::unique_ptr<InstanceServer> server =
+        InstanceServer::start(controller(), ::geteuid(), [] { const std::lock_guard wait(MainWindow::busyLock()); });
     startAutosave();
 
     runMessageLoop();
 
+    server.reset();
     closeRemainingWindows();
+    messages.setWindow(nullptr);
+    setErrorCollector(nullptr);
     setIncludeLoader(nullptr);
     saveState(userDirectory);
     return 0;

@@ -16,9 +16,11 @@
 #include "script/FunctionTable.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
+#include "shell/DockedErrorCollector.h"
 #include "shell/InfoBarWindow.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
+#include "shell/MessageWindowDisplay.h"
 #include "shell/Splitter.h"
 #include "shell/WindowPlacement.h"
 #include "state/EditorSettings.h"
@@ -124,7 +126,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
       tabs_(std::make_unique<Notebook>(this, NotebookStyle::kCloseBox, 0, 0, this->width(), this->height())),
       commandBar_(std::make_unique<SComboBox>(this, 0, 0, 0, this->width(), kCommandBarHeight)),
       splitter_(std::make_unique<Splitter>(this, 0, 0, this->width())),
-      messageArea_(std::make_unique<Window>(this, "", 0, 0, 0, this->width(), 1))
+      messageArea_(std::make_unique<DockedErrorCollector>(this))
 {
     commandBar_->setTextLimit(kCommandLimit);
     for (const std::string& command : mainWindowState().history())
@@ -132,10 +134,12 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
     splitterY_ = mainWindowState().splitterPosition();
 
     mainWindows().add(*this);
+    controlRegistry().add(*this, *messageArea_);
     tabs_->addSelectionListener(this);
     tabs_->addButtonListener(this);
     commandBar_->addKeyListener(this);
     splitter_->addWinMoveListener(this);
+    splitter_->setGripHandler([this] { showMessageWindows(splitter_->collapsed()); });
     addMouseListener(this);
     acceptDroppedFiles(true);
 
@@ -160,6 +164,7 @@ MainWindow::~MainWindow()
     // The controls go before the parts they may talk to.
     while (!tabList_.empty())
         removeControl(*tabList_.back().control);
+    controlRegistry().remove(*messageArea_);
 }
 
 void MainWindow::storeGeometry()
@@ -206,7 +211,9 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
     setControlModified(added, buffer->modified());
 
     // The untouched scratch buffer a window starts with makes room for the file.
-    if (scratch && replaceScratch) {
+    // Only a real file takes the untouched scratch buffer's place: a new scratch
+    // buffer (a second start without names) comes beside it.
+    if (scratch && replaceScratch && !special) {
         TextBuffer& old = scratch->textView().getBuffer();
         if (&old != buffer && !old.modified() && old.name().starts_with('*'))
             removeControl(*scratch);
@@ -492,9 +499,8 @@ bool MainWindow::commandBarShown() const { return settings().showCommandBar.load
 int MainWindow::clampSplitter(int wished) const
 {
     const int bottom = infoBar_->barHeight() + (commandBarShown() ? commandBar_->editHeight() : 0);
-    const bool collapsed = mainWindowState().messagesCollapsed() || !settings().messageWindowShown.load();
     const int y = std::min(wished, height() - Splitter::kHeight);
-    return collapsed || y < bottom ? bottom : y;
+    return !messageWindowsShown() || y < bottom ? bottom : y;
 }
 
 Rect MainWindow::boxRect() const
@@ -524,6 +530,7 @@ void MainWindow::layout()
     }
 
     splitterY_ = clampSplitter(splitterY_);
+    splitter_->setCollapsed(!messageWindowsShown());
     splitter_->setPosition(0, splitterY_);
     splitter_->setSize(std::max(1, w), Splitter::kHeight);
 
@@ -549,8 +556,18 @@ void MainWindow::winMoveEvent(const WinMoveEvent& event)
 {
     if (laying_ || event.source != splitter_.get() || event.y < 0)
         return;
+    // A dragged splitter opens the message window.
+    if (!messageWindowsShown())
+        showMessageWindows(true);
     splitterY_ = clampSplitter(event.y);
     mainWindowState().setSplitter(splitterY_, mainWindowState().messagesCollapsed());
+    layout();
+}
+
+void MainWindow::messagesShown(bool shown)
+{
+    if (shown)
+        splitterY_ = mainWindowState().splitterPosition();
     layout();
 }
 

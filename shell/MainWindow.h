@@ -11,6 +11,7 @@
 
 namespace zav {
 
+class DockedErrorCollector;
 class EditControl;
 class InfoBarWindow;
 class Notebook;
@@ -101,17 +102,20 @@ public:
     // Shows the command bar (turning showCommandBar on) and gives it the focus.
     void focusCommandBar();
     // Asks about each open file that changed on disk since it was read or saved,
-    // and reloads it when the user says so. Runs once at a time; the single-instance
-    // server waits for it through busyLock().
+    // and reloads it when the user says so. Runs once at a time in the process; the
+    // single-instance server waits for it through busyLock().
     void checkFilesOnDisk();
-    std::mutex& busyLock() { return busyLock_; }
+    static std::mutex& busyLock() { return busyLock_; }
 
     InfoBarWindow& infoBar() const { return *infoBar_; }
     Notebook& tabs() const { return *tabs_; }
     SComboBox& commandBar() const { return *commandBar_; }
     Splitter& splitter() const { return *splitter_; }
-    // The docked message window's place between the splitter and the command bar.
-    Window& messageArea() const { return *messageArea_; }
+    // The docked message window, between the splitter and the command bar.
+    DockedErrorCollector& messageArea() const { return *messageArea_; }
+    // Lays the window out again after the message window was shown (at the
+    // splitter's last open position) or collapsed (see MessageWindowDisplay).
+    void messagesShown(bool shown);
     bool commandBarShown() const;
 
     // What the window menu, the menu bar and its items show; the menu builder fills
@@ -161,10 +165,10 @@ private:
     std::unique_ptr<Notebook> tabs_;
     std::unique_ptr<SComboBox> commandBar_;
     std::unique_ptr<Splitter> splitter_;
-    std::unique_ptr<Window> messageArea_;
+    std::unique_ptr<DockedErrorCollector> messageArea_;
     std::vector<Tab> tabList_;
 
-    std::mutex busyLock_;
+    static inline std::mutex busyLock_;
     bool busy_ = false;        // the check of files on disk is running
     bool closingAll_ = false;  // every tab is being closed
     bool laying_ = false;      // guards the layout against the splitter's own moves

@@ -59,13 +59,14 @@ TEST_F(DockedErrorCollectorTest, ShowsTheCollectorsBufferAndFollowsItsEnd)
     EXPECT_EQ(cursorOf(second), end);
 }
 
-TEST_F(DockedErrorCollectorTest, TakesCapturedOutputUnderItsControlIdentifier)
+TEST_F(DockedErrorCollectorTest, FollowsCapturedOutputToItsEnd)
 {
     DockedErrorCollector docked(nullptr);
     collector.print("before");
-    const std::shared_ptr<CaptureTarget> target = findCaptureTarget(docked.controlId());
-    ASSERT_TRUE(target);
     ASSERT_TRUE(docked.queue().waitUntilIdle(10'000));
+    const CaptureTargetRegistration registration(1234, docked.textView());
+    const std::shared_ptr<CaptureTarget> target = findCaptureTarget(1234);
+    ASSERT_TRUE(target);
     EXPECT_TRUE(target->insertCaptured("out\0put 'q' \\"s));
     EXPECT_EQ(textOf(docked.messageBuffer()), "before\nout\0put 'q' \\"s);
     EXPECT_EQ(cursorOf(docked), docked.messageBuffer().size());
@@ -74,17 +75,11 @@ TEST_F(DockedErrorCollectorTest, TakesCapturedOutputUnderItsControlIdentifier)
 TEST(DockedErrorCollectorAlone, MakesTheBufferWhenNoCollectorHasAndLetsItGoWithIt)
 {
     enterBuiltinCommands();
-    int id = 0;
-    std::shared_ptr<CaptureTarget> target;
     {
         DockedErrorCollector docked(nullptr);
         ASSERT_EQ(findBuffer(ZErrorCollector::kBufferName), &docked.messageBuffer());
-        id = docked.controlId();
-        target = findCaptureTarget(id);
     }
     EXPECT_EQ(findBuffer(ZErrorCollector::kBufferName), nullptr);
-    EXPECT_EQ(findCaptureTarget(id), nullptr);
-    EXPECT_FALSE(target->insertCaptured("after the window went"));
 }
 
 }  // namespace

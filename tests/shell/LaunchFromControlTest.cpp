@@ -9,6 +9,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "view/AsciiView.h"
+#include "view/CaptureTargetRegistration.h"
 #include "view/LaunchCommand.h"
 #include "view/window/EditControl.h"
 #include "view/window/ViewWindow.h"
@@ -49,7 +50,8 @@ protected:
 TEST_F(LaunchFromControlTest, OutputOfTheFilesProgramLandsInTheMessageWindow)
 {
     directory.write("tool.sh", "printf 'it'\"'\"'s \\\\ done\\000\\n'; printf 'oops\\n' >&2\n");
-    control.queue().enqueueCommand("launchProcess(\"sh\", \"%f\", 1, " + std::to_string(docked.controlId()) + ");");
+    const CaptureTargetRegistration registration(4321, docked.textView());
+    control.queue().enqueueCommand("launchProcess(\"sh\", \"%f\", 1, 4321);");
     const std::string expected = "it's \\ done\0\noops\n"s;
     EXPECT_TRUE(test::pumpUntil([&] { return messages().size() >= expected.size(); }, 20'000));
     EXPECT_EQ(messages(), expected);
