@@ -1,6 +1,7 @@
 #include "shell/DockedErrorCollector.h"
 
 #include "buffer/TextBuffer.h"
+#include "view/window/EditControl.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ constexpr int kInitialHeight = 100;
 }  // namespace
 
 DockedErrorCollector::DockedErrorCollector(AWindow* parent)
-    : EditControl(parent, messageBuffer(), 0, 0, kInitialWidth, kInitialHeight)
+    : control_(std::make_unique<EditControl>(parent, messageBuffer(), 0, 0, kInitialWidth, kInitialHeight))
 {
     messageBuffer().addViewObserver(&follower_);
 }

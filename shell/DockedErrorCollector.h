@@ -2,9 +2,13 @@
 
 #include "buffer/BufferObserver.h"
 #include "shell/MessageBufferHold.h"
-#include "view/window/EditControl.h"
+
+#include <memory>
 
 namespace zav {
+
+class AWindow;
+class EditControl;
 
 // The message buffer "*messages*" docked in a main window below its tabs: an
 // edit control on the buffer the message collector writes (script errors, print
@@ -14,14 +18,16 @@ namespace zav {
 //
 // Every main window has one, in the control registry like its tabs (so that
 // getFileId("*messages*") finds it, and launchProcess can capture into it); they
-// all show the one buffer.
-class DockedErrorCollector : private MessageBufferHold, public EditControl {
+// all show the one buffer. The control is held, not derived from, so that its
+// command queue has ended before anything of this object goes.
+class DockedErrorCollector : private MessageBufferHold {
 public:
     explicit DockedErrorCollector(AWindow* parent);
-    ~DockedErrorCollector() override;
+    ~DockedErrorCollector();
     DockedErrorCollector(const DockedErrorCollector&) = delete;
     DockedErrorCollector& operator=(const DockedErrorCollector&) = delete;
 
+    EditControl& control() const { return *control_; }
     using MessageBufferHold::messageBuffer;
 
 private:
@@ -36,7 +42,8 @@ private:
         EditControl& control_;
     };
 
-    EndFollower follower_{*this};
+    const std::unique_ptr<EditControl> control_;
+    EndFollower follower_{*control_};
 };
 
 }  // namespace zav

@@ -134,7 +134,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
     splitterY_ = mainWindowState().splitterPosition();
 
     mainWindows().add(*this);
-    controlRegistry().add(*this, *messageArea_);
+    controlRegistry().add(*this, messageArea_->control());
     tabs_->addSelectionListener(this);
     tabs_->addButtonListener(this);
     commandBar_->addKeyListener(this);
@@ -150,7 +150,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
     setSize(frame.width, frame.height);
 
     for (Window* part : {static_cast<Window*>(tabs_.get()), static_cast<Window*>(infoBar_.get()),
-                         static_cast<Window*>(splitter_.get()), static_cast<Window*>(messageArea_.get())})
+                         static_cast<Window*>(splitter_.get()), static_cast<Window*>(&messageArea_->control())})
         part->setVisible(true);
     layout();
     show(true, true);
@@ -164,7 +164,7 @@ MainWindow::~MainWindow()
     // The controls go before the parts they may talk to.
     while (!tabList_.empty())
         removeControl(*tabList_.back().control);
-    controlRegistry().remove(*messageArea_);
+    controlRegistry().remove(messageArea_->control());
 }
 
 void MainWindow::storeGeometry()
@@ -534,8 +534,8 @@ void MainWindow::layout()
     splitter_->setPosition(0, splitterY_);
     splitter_->setSize(std::max(1, w), Splitter::kHeight);
 
-    messageArea_->setPosition(0, info + bar);
-    messageArea_->setSize(std::max(1, w), std::max(1, splitterY_ - (info + bar)));
+    messageArea_->control().setPosition(0, info + bar);
+    messageArea_->control().setSize(std::max(1, w), std::max(1, splitterY_ - (info + bar)));
 
     const int tabsBottom = splitterY_ + Splitter::kHeight;
     tabs_->setPosition(0, tabsBottom);

@@ -10,6 +10,7 @@
 #include "script/TErrorCollector.h"
 #include "script/ZErrorCollector.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
+#include "view/window/EditControl.h"
 #include "tools/CaptureTarget.h"
 #include "view/AsciiView.h"
 #include "view/CaptureTargetRegistration.h"
@@ -36,8 +37,8 @@ protected:
     // The cursor of a docked window once its queue has run what was queued.
     static Position cursorOf(DockedErrorCollector& docked)
     {
-        EXPECT_TRUE(docked.queue().waitUntilIdle(10'000));
-        return docked.textView().getPosition();
+        EXPECT_TRUE(docked.control().queue().waitUntilIdle(10'000));
+        return docked.control().textView().getPosition();
     }
 
     ZErrorCollector collector;
@@ -63,8 +64,8 @@ TEST_F(DockedErrorCollectorTest, FollowsCapturedOutputToItsEnd)
 {
     DockedErrorCollector docked(nullptr);
     collector.print("before");
-    ASSERT_TRUE(docked.queue().waitUntilIdle(10'000));
-    const CaptureTargetRegistration registration(1234, docked.textView());
+    ASSERT_TRUE(docked.control().queue().waitUntilIdle(10'000));
+    const CaptureTargetRegistration registration(1234, docked.control().textView());
     const std::shared_ptr<CaptureTarget> target = findCaptureTarget(1234);
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->insertCaptured("out\0put 'q' \\"s));

@@ -50,7 +50,7 @@ protected:
 TEST_F(LaunchFromControlTest, OutputOfTheFilesProgramLandsInTheMessageWindow)
 {
     directory.write("tool.sh", "printf 'it'\"'\"'s \\\\ done\\000\\n'; printf 'oops\\n' >&2\n");
-    const CaptureTargetRegistration registration(4321, docked.textView());
+    const CaptureTargetRegistration registration(4321, docked.control().textView());
     control.queue().enqueueCommand("launchProcess(\"sh\", \"%f\", 1, 4321);");
     const std::string expected = "it's \\ done\0\noops\n"s;
     EXPECT_TRUE(test::pumpUntil([&] { return messages().size() >= expected.size(); }, 20'000));
@@ -58,8 +58,8 @@ TEST_F(LaunchFromControlTest, OutputOfTheFilesProgramLandsInTheMessageWindow)
     // The message window's view follows the output to its end.
     EXPECT_TRUE(test::pumpUntil(
         [&] {
-            return docked.queue().waitUntilIdle(0) &&
-                   docked.textView().getPosition() == static_cast<Position>(expected.size());
+            return docked.control().queue().waitUntilIdle(0) &&
+                   docked.control().textView().getPosition() == static_cast<Position>(expected.size());
         },
         10'000));
 }

@@ -51,7 +51,7 @@ protected:
         setErrorCollector(nullptr);
     }
 
-    int messageHeight() const { return window->messageArea().height(); }
+    int messageHeight() const { return window->messageArea().control().height(); }
     std::string text()
     {
         TextBuffer& buffer = messages.buffer();
@@ -61,8 +61,8 @@ protected:
     // Runs a command string as a key or menu would, on the main window's message control.
     void run(const std::string& command)
     {
-        window->messageArea().queue().enqueueCommand(command);
-        ASSERT_TRUE(window->messageArea().queue().waitUntilIdle(20'000));
+        window->messageArea().control().queue().enqueueCommand(command);
+        ASSERT_TRUE(window->messageArea().control().queue().waitUntilIdle(20'000));
         test::pump();
     }
     void clickGrip()
@@ -112,8 +112,8 @@ TEST_F(MessageWindowTest, TheCommandsShowAndHideItAndAToolWritesIntoIt)
     EXPECT_TRUE(test::pumpUntil([&] { return text() == expected; }, 20'000)) << text();
     run("messageWindowDisplay(1);");
     EXPECT_TRUE(test::pumpUntil([&] {
-        return window->messageArea().queue().waitUntilIdle(0) &&
-               window->messageArea().textView().getPosition() == static_cast<Position>(expected.size());
+        return window->messageArea().control().queue().waitUntilIdle(0) &&
+               window->messageArea().control().textView().getPosition() == static_cast<Position>(expected.size());
     }));
 }
 
