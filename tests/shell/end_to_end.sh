@@ -18,7 +18,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL ($case_name): $*" >&2; exit 1; }
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  [ -s "$work/zav.out" ] && sed 's/^/zav: /' "$work/zav.out" >&2
+  exit 1
+}
 
 # Waits up to 20 s for the command to succeed.
 wait_for() {
@@ -41,6 +45,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/r
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+# Under AddressSanitizer: what the X11 platform's libraries keep until exit is theirs.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 start_zav() {
   "$zav" "$@" >"$work/zav.out" 2>&1 &
