@@ -29,6 +29,7 @@ void bindDefaultKeys()
         {"Ctrl+Tab", "nextTab();"},
         {"Ctrl+Shift+Tab", "prevTab();"},
         {"Ctrl+W", "closeActiveWindow();"},
+        {"Ctrl+Q", "closeFrameWindow();"},
         {"Ctrl+N", "loadFile( \"***\", 1, 1 );"},
     };
     KeyBindingTable& keys = keyBindings();

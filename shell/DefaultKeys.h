@@ -6,7 +6,7 @@ namespace zav {
 // the start-up script's own: moving with the arrows, Home and End, typing with
 // Space, Tab and Return (they arrive as keys, not as characters), deleting with
 // Delete and Backspace, saving with Ctrl+S, undo and redo, tabs with Ctrl+Tab,
-// closing with Ctrl+W. The start-up script binds over them.
+// closing the tab with Ctrl+W and the window with Ctrl+Q. The start-up script binds over them.
 void bindDefaultKeys();
 
 }  // namespace zav

@@ -32,7 +32,7 @@ class MessageWindowTest : public ::testing::Test {
 protected:
     MessageWindowTest()
     {
-        loadStringTable(std::string(ZAV_PROGRAM_DIR) + "/english.prp");
+        loadStringTable(std::string(ZAV_SOURCE_DATA_DIR) + "english.prp");
         enterBuiltinCommands();
         registerLaunchCommand();
         registerShellCommands();

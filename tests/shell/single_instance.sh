@@ -39,6 +39,12 @@ read -r -t 20 number <"$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$number
 mkdir -m 700 "$work/config" "$work/runtime"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime HOME=$work
+unset QT_QPA_PLATFORM
+# Under the sanitizers: what the X11 platform's libraries do among themselves is
+# theirs (see the files).
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export TSAN_OPTIONS="suppressions=$here/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 cd "$work" || fail "no work directory"
 printf 'a\n' >a.txt; printf 'b\n' >b.txt; printf 'c\n' >c.txt
 
