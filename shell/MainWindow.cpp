@@ -206,7 +206,9 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
     setControlModified(added, buffer->modified());
 
     // The untouched scratch buffer a window starts with makes room for the file.
-    if (scratch && replaceScratch) {
+    // Only a real file takes the untouched scratch buffer's place: a new scratch
+    // buffer (a second start without names) comes beside it.
+    if (scratch && replaceScratch && !special) {
         TextBuffer& old = scratch->textView().getBuffer();
         if (&old != buffer && !old.modified() && old.name().starts_with('*'))
             removeControl(*scratch);

@@ -142,6 +142,12 @@ TEST_F(MainWindowTest, TheFirstFileReplacesTheUntouchedScratchBufferAndNamesTheW
     EXPECT_EQ(window->text(), "Zav - " + file);
 }
 
+TEST_F(MainWindowTest, ANewScratchBufferComesBesideTheUntouchedOne)
+{
+    open(std::string(Controller::kScratchRequest));
+    EXPECT_EQ(window->tabs().count(), 2);
+}
+
 TEST_F(MainWindowTest, AModifiedScratchBufferStays)
 {
     type(current(), "insertString( \"notes\" );");
