@@ -350,5 +350,21 @@ TEST_F(MainWindowTest, LoadFileOpensThroughTheControllerAndAnswersTheId)
     EXPECT_EQ(window->tabs().count(), 2);
 }
 
+TEST_F(MainWindowTest, AScriptSwitchesTheControlItWorksOnAndMakesAnotherMainWindow)
+{
+    const int first = open(directory.write("a.c", ""));
+    const int second = open(directory.write("b.c", ""));
+    EditControl& a = *controlRegistry().find(first)->control;
+    type(a, "switchExecutingControl( " + std::to_string(second) + " ); insertString( \"q\" );");
+    EXPECT_EQ(textOf(a), "");
+    EXPECT_EQ(textOf(*controlRegistry().find(second)->control), "q");
+
+    executeCommandString(commonCommands(), "createFrameWindow();");
+    ASSERT_EQ(mainWindows().windows().size(), 2u);
+    MainWindow& made = *mainWindows().windows().back();
+    ASSERT_EQ(made.tabs().count(), 1);
+    EXPECT_TRUE(bufferNameOf(*made.currentControl()).starts_with("*scratch"));
+}
+
 }  // namespace
 }  // namespace zav
