@@ -1,15 +1,21 @@
 #include "shell/ShellCommands.h"
 
 #include "base/UserInterface.h"
+#include "buffer/BufferSaving.h"
+#include "buffer/FileError.h"
+#include "buffer/TextBuffer.h"
 #include "commands/CloseRequests.h"
 #include "commands/CommandCall.h"
 #include "commands/CommonCommandRegistry.h"
 #include "commands/ShellExecutor.h"
+#include "dialogs/DialogRequests.h"
 #include "script/Evaluator.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
+#include "state/StringTable.h"
+#include "view/AsciiView.h"
 #include "view/window/EditControl.h"
 
 #include <functional>
@@ -17,6 +23,9 @@
 namespace zav {
 
 namespace {
+
+constexpr int kNotSavedText = 159;
+constexpr int kSaveAsTitle = 197;
 
 NodePtr integer(std::int32_t value) { return ScriptNode::makeInteger(value, true); }
 
@@ -228,6 +237,33 @@ NodePtr prevTab(CommandCall& call)
     return nullptr;
 }
 
+// Saves the buffer of the control the command runs on; a scratch buffer asks for
+// a file name first. Failures are reported as the save question's are.
+// Until the edit control answers saveFile itself, this is its answer.
+NodePtr saveFile(CommandCall& call)
+{
+    EditControl* control = callingControl(call);
+    if (!control)
+        return nullptr;
+    TextBuffer& buffer = control->textView().getBuffer();
+    int error = FileError::kNone;
+    if (buffer.name().starts_with('*')) {
+        FileRequest request;
+        request.title = lookupString(kSaveAsTitle);
+        request.filters = fileFilters({});
+        request.encoding = buffer.encoding();
+        const std::optional<FileChoice> choice = requestSaveFile(control, request);
+        if (!choice)
+            return nullptr;
+        error = saveBufferAs(buffer, choice->path, choice->encoding);
+    } else {
+        error = saveBuffer(buffer);
+    }
+    if (error != FileError::kNone && error != FileError::kCancelled)
+        userInterface().showMessage(fileErrorText(error), lookupString(kNotSavedText), MessageBox::kWarning);
+    return nullptr;
+}
+
 }  // namespace
 
 void registerShellCommands()
@@ -250,6 +286,7 @@ void registerShellCommands()
     registerCommonCommand("getCurrentControlId", getCurrentControlId);
     registerCommonCommand("nextTab", nextTab);
     registerCommonCommand("prevTab", prevTab);
+    registerCommonCommand("saveFile", saveFile);
 
     // The control may have closed since the request was noted: it is looked for
     // by identity only.

@@ -142,6 +142,12 @@ TEST_F(MainWindowTest, TheFirstFileReplacesTheUntouchedScratchBufferAndNamesTheW
     EXPECT_EQ(window->text(), "Zav - " + file);
 }
 
+TEST_F(MainWindowTest, ANewScratchBufferComesBesideTheUntouchedOne)
+{
+    open(std::string(Controller::kScratchRequest));
+    EXPECT_EQ(window->tabs().count(), 2);
+}
+
 TEST_F(MainWindowTest, AModifiedScratchBufferStays)
 {
     type(current(), "insertString( \"notes\" );");
@@ -342,6 +348,22 @@ TEST_F(MainWindowTest, LoadFileOpensThroughTheControllerAndAnswersTheId)
     EXPECT_EQ(ids[0], std::to_string(controlRegistry().findByName(file)->id));
     EXPECT_NE(ids[2], ids[0]);
     EXPECT_EQ(window->tabs().count(), 2);
+}
+
+TEST_F(MainWindowTest, AScriptSwitchesTheControlItWorksOnAndMakesAnotherMainWindow)
+{
+    const int first = open(directory.write("a.c", ""));
+    const int second = open(directory.write("b.c", ""));
+    EditControl& a = *controlRegistry().find(first)->control;
+    type(a, "switchExecutingControl( " + std::to_string(second) + " ); insertString( \"q\" );");
+    EXPECT_EQ(textOf(a), "");
+    EXPECT_EQ(textOf(*controlRegistry().find(second)->control), "q");
+
+    executeCommandString(commonCommands(), "createFrameWindow();");
+    ASSERT_EQ(mainWindows().windows().size(), 2u);
+    MainWindow& made = *mainWindows().windows().back();
+    ASSERT_EQ(made.tabs().count(), 1);
+    EXPECT_TRUE(bufferNameOf(*made.currentControl()).starts_with("*scratch"));
 }
 
 }  // namespace
