@@ -329,7 +329,8 @@ TEST_F(MainWindowTest, WindowCommandsFindControlsByIdAndFile)
                          "print(getFileId(\"" + file + "\")); print(getFileId(\"nosuch.txt\"));"
                          "print(switchToControl(999)); print(switchToControl(" + std::to_string(id) + "));");
     setErrorCollector(nullptr);
-    EXPECT_EQ(lines.take(), (std::vector<std::string>{"2", std::to_string(other), file, "-1", "", std::to_string(id),
+    // The count takes in the docked message window, which is in the registry too.
+    EXPECT_EQ(lines.take(), (std::vector<std::string>{"3", std::to_string(other), file, "-1", "", std::to_string(id),
                                                       "-1", "0", "1"}));
     EXPECT_EQ(window->currentControl(), controlRegistry().find(id)->control);
 }
