@@ -16,7 +16,7 @@ bool ViewCaptureTarget::insertCaptured(std::string_view bytes)
         return false;
     // Straight into the view, not through a command string: the bytes need no
     // quoting, so a zero byte, a quote or a backslash cannot change what is inserted.
-    view_->insertString(bytes);
+    view_->insertAtCursor(bytes);
     if (followInsertion_)
         followInsertion_();
     return true;

@@ -9,10 +9,10 @@ namespace zav {
 
 class View;
 
-// Captured output inserted into a view at its cursor, as the control's own
-// insertString would, so that the cursor ends behind the new bytes. The control
-// that owns the view closes the target before the view goes; an insertion that is
-// under way then finishes first, and every later one is refused.
+// Captured output inserted into a view at its cursor, the cursor ending behind the
+// new bytes (never replacing the block or writing over text: see insertAtCursor).
+// The control that owns the view closes the target before the view goes; an
+// insertion that is under way then finishes first, and every later one is refused.
 //
 // followInsertion runs after each insertion (the window brings the cursor on
 // screen); it must not wait for the user-interface thread.

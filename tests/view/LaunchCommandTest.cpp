@@ -92,6 +92,19 @@ TEST_F(LaunchCommandTest, BothStreamsArriveInTheTargetByteForByte)
     EXPECT_EQ(target->getPosition(), static_cast<Position>(expected.size()));  // at the cursor, which follows
 }
 
+TEST_F(LaunchCommandTest, OutputIsInsertedWithoutReplacingTheBlockOrWritingOverText)
+{
+    pinned.set(settings().insertmode, 0);  // overwrite: a typed character would replace the next one
+    const std::shared_ptr<CaptureTarget> held = findCaptureTarget(kTargetId);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->insertCaptured("[]"));
+    run(*target, "toDocumentStart(); beginMark(); charRight(); endMark();");
+    ASSERT_EQ(target->getBlockStart(), 0);
+    EXPECT_TRUE(held->insertCaptured("x"));
+    EXPECT_EQ(test::wholeText(targetBuffer), "[x]");
+    EXPECT_EQ(target->getPosition(), 2);
+}
+
 TEST_F(LaunchCommandTest, EveryPercentFIsTheFileNameOnce)
 {
     // A name holding "%f" itself is not searched again.
