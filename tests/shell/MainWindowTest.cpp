@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace zav {
@@ -364,6 +365,29 @@ TEST_F(MainWindowTest, AScriptSwitchesTheControlItWorksOnAndMakesAnotherMainWind
     MainWindow& made = *mainWindows().windows().back();
     ASSERT_EQ(made.tabs().count(), 1);
     EXPECT_TRUE(bufferNameOf(*made.currentControl()).starts_with("*scratch"));
+}
+
+TEST_F(MainWindowTest, TheInformationBarTakesItsFieldsFromAnyThreadAndShowsTheModifiedMark)
+{
+    InfoBarWindow& bar = window->infoBar();
+    std::thread worker([&] {
+        bar.setStatus("Line 3, column 7");
+        bar.setMessage("Loading 40%");
+        bar.setRecording(true);
+        bar.setRunning(true);
+    });
+    worker.join();
+    EXPECT_EQ(bar.status(), "Line 3, column 7");
+    EXPECT_EQ(bar.message(), "Loading 40%");
+    EXPECT_TRUE(bar.recording());
+    EXPECT_TRUE(bar.running());
+
+    // The modified tab's mark follows the buffer.
+    EXPECT_FALSE(bar.modifiedMark());
+    type(current(), "insertString( \"x\" );");
+    EXPECT_TRUE(test::pumpUntil([&] { return bar.modifiedMark(); }));
+    type(current(), "undo();");
+    EXPECT_TRUE(test::pumpUntil([&] { return !bar.modifiedMark(); }));
 }
 
 }  // namespace
