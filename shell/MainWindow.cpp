@@ -41,6 +41,7 @@ namespace zav {
 namespace {
 
 constexpr int kSaveChangesTitle = 96;
+constexpr int kPreferencesTitle = 168;
 constexpr int kSaveChangesText = 97;
 constexpr int kNotSavedText = 159;
 constexpr int kSaveAsTitle = 197;
@@ -137,6 +138,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
     commandBar_->addKeyListener(this);
     splitter_->addWinMoveListener(this);
     addMouseListener(this);
+    setCursorShape(CursorShape::kHand);
     acceptDroppedFiles(true);
 
     Rect frame{x, y, width, height};
@@ -658,7 +660,8 @@ std::intptr_t MainWindow::userRequest(int kind, void* datum)
         return 0;
     }
     case kPreferences:
-        showMessageBox(this, "Preferences", "The preferences dialog is not built yet.", MessageBox::kInformation);
+        showMessageBox(this, lookupString(kPreferencesTitle), "The preferences dialog is not built yet.",
+                       MessageBox::kInformation);
         return 0;
     case kMessageBox: {
         const auto* box = static_cast<const MessageBoxRequest*>(datum);
