@@ -2,7 +2,6 @@
 
 #include "buffer/TextBuffer.h"
 #include "platform/Paths.h"
-#include "view/AsciiView.h"
 #include "view/window/EditControl.h"
 
 #include <algorithm>
@@ -12,9 +11,8 @@ namespace zav {
 int ControlRegistry::add(MainWindow& frame, EditControl& control)
 {
     const std::lock_guard lock(mutex_);
-    const int id = nextId_++;
-    entries_.insert(entries_.begin(), ControlEntry{&frame, &control, id});
-    return id;
+    entries_.insert(entries_.begin(), ControlEntry{&frame, &control, control.controlId()});
+    return control.controlId();
 }
 
 void ControlRegistry::remove(const EditControl& control)
@@ -89,6 +87,6 @@ ControlRegistry& controlRegistry()
     return registry;
 }
 
-std::string bufferNameOf(const EditControl& control) { return control.textView().getBuffer().name(); }
+std::string bufferNameOf(const EditControl& control) { return control.buffer().name(); }
 
 }  // namespace zav

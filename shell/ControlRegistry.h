@@ -28,7 +28,7 @@ struct ControlEntry {
 // which look it up again.
 class ControlRegistry {
 public:
-    // Inserts the control at the front under a new identifier, which it answers.
+    // Inserts the control at the front under its identifier, which it answers.
     int add(MainWindow& frame, EditControl& control);
     void remove(const EditControl& control);
     // Moves the control's entry to the front (it was activated).
@@ -47,7 +47,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<ControlEntry> entries_;  // newest first
-    int nextId_ = 0;
 };
 
 // The process's control registry.

@@ -68,7 +68,7 @@ private:
 
 std::string textOf(EditControl& control)
 {
-    TextBuffer& buffer = control.textView().getBuffer();
+    TextBuffer& buffer = control.buffer();
     const ReadAccess access(buffer);
     return buffer.copyText(access.slot(), 0, buffer.size());
 }
@@ -172,8 +172,8 @@ TEST_F(MainWindowTest, AFileOpenAlreadyIsShownOrOpenedInASecondViewByTheReuseFla
     EXPECT_NE(second, first);
     ASSERT_EQ(window->tabs().count(), 3);
     // Both views show the one buffer.
-    EXPECT_EQ(&controlRegistry().find(first)->control->textView().getBuffer(),
-              &controlRegistry().find(second)->control->textView().getBuffer());
+    EXPECT_EQ(&controlRegistry().find(first)->control->buffer(),
+              &controlRegistry().find(second)->control->buffer());
 }
 
 TEST_F(MainWindowTest, ClosingAModifiedTabAsksAndSavesOrKeepsIt)
