@@ -13,9 +13,11 @@
 #include "dialogs/FileDialogs.h"
 #include "platform/Paths.h"
 #include "script/FunctionTable.h"
+#include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
 #include "shell/InfoBarWindow.h"
+#include "shell/LoadProgress.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
 #include "shell/Splitter.h"
@@ -105,6 +107,7 @@ private:
 MainWindow::MainWindow(std::string_view title, int x, int y, int width, int height)
     : FrameWindow(nullptr, title, x, y, width, height),
       infoBar_(std::make_unique<InfoBarWindow>(this, 0, 0, std::max(1, this->width() - kBoxWidth))),
+      progress_(LoadProgress::attach(*infoBar_)),
       tabs_(std::make_unique<Notebook>(this, NotebookStyle::kCloseBox, 0, 0, this->width(), this->height())),
       commandBar_(std::make_unique<SComboBox>(this, 0, 0, 0, this->width(), kCommandBarHeight)),
       splitter_(std::make_unique<Splitter>(this, 0, 0, this->width())),
@@ -139,6 +142,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
 
 MainWindow::~MainWindow()
 {
+    progress_.detach();
     storeGeometry();
     mainWindows().remove(*this);
     splitter_->removeWinMoveListener(this);
@@ -173,7 +177,7 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
         if (special)
             buffer->notifyLoaded(false, false);  // a text of its own, empty
         else if (!backgroundLoad)
-            BufferLoader(*buffer, fullName, infoBar_.get(), BufferLoader::Kind::open).load();
+            BufferLoader(*buffer, fullName, &progress_, BufferLoader::Kind::open).load();
     }
     const bool loadInBackground = fresh && !special && backgroundLoad;
     auto control = std::make_unique<EditControl>(tabs_.get(), *buffer, 0, 0, std::max(1, tabs_->width()),
@@ -185,7 +189,7 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
     // The control shows the text once the load has ended; meanwhile the window
     // paints and takes input, which waits in the control's queue.
     if (loadInBackground)
-        startBufferLoader(*buffer, fullName, infoBar_.get(), false);
+        backgroundLoads().start(*buffer, fullName, &progress_, false);
     EditControl& added = *control;
     auto watch = std::make_unique<BufferWatch>(*this, added, *buffer);
     tabList_.push_back(Tab{std::move(control), std::move(watch)});
@@ -454,7 +458,7 @@ void MainWindow::checkFilesOnDisk()
         // runs) does not ask again until the file changes once more.
         buffer->setFileTime(onDisk);
         if (answer == MessageBox::kAnswerYes)
-            startBufferLoader(*buffer, name, infoBar_.get(), true);
+            backgroundLoads().start(*buffer, name, &progress_, true);
         else if (answer != MessageBox::kAnswerNo)
             break;
     }

@@ -13,6 +13,7 @@ namespace zav {
 
 class EditControl;
 class InfoBarWindow;
+class LoadProgress;
 class Notebook;
 class SComboBox;
 class Splitter;
@@ -158,6 +159,7 @@ private:
     std::vector<Tab>::iterator findTab(const EditControl& control);
 
     std::unique_ptr<InfoBarWindow> infoBar_;
+    LoadProgress& progress_;  // the loads' way to the information bar
     std::unique_ptr<Notebook> tabs_;
     std::unique_ptr<SComboBox> commandBar_;
     std::unique_ptr<Splitter> splitter_;

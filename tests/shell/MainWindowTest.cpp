@@ -7,6 +7,7 @@
 #include "commands/ZCommonCommands.h"
 #include "script/CommandString.h"
 #include "script/ScriptNode.h"
+#include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
 #include "shell/InfoBarWindow.h"
@@ -388,6 +389,31 @@ TEST_F(MainWindowTest, TheInformationBarTakesItsFieldsFromAnyThreadAndShowsTheMo
     EXPECT_TRUE(test::pumpUntil([&] { return bar.modifiedMark(); }));
     type(current(), "undo();");
     EXPECT_TRUE(test::pumpUntil([&] { return !bar.modifiedMark(); }));
+}
+
+TEST_F(MainWindowTest, AFileOpenedInTheBackgroundShowsWhenItsLoadEnds)
+{
+    std::string text;
+    for (int i = 0; i < 200'000; ++i)
+        text += "int value_" + std::to_string(i) + " = compute(" + std::to_string(i) + ");\n";
+    const std::string file = directory.write("big.c", text);
+    EXPECT_GE(controller().open(window, file, true, false, false), 0);
+    EXPECT_EQ(window->text(), "Zav - " + file);  // the window is there at once
+    EXPECT_TRUE(test::pumpUntil([&] { return current().viewsCreated(); }, 30'000));
+    EXPECT_EQ(textOf(current()).size(), text.size());
+    type(current(), "insertString( \"x\" );");
+    EXPECT_EQ(textOf(current()).substr(0, 10), "xint value");
+}
+
+TEST_F(MainWindowTest, AWindowThatGoesWhileItsFileLoadsLetsTheLoadEnd)
+{
+    const std::string file = directory.write("big.c", std::string(20'000'000, 'x'));
+    controller().open(window, file, true, false, false);
+    delete window;
+    window = nullptr;
+    backgroundLoads().waitForAll();
+    EXPECT_EQ(backgroundLoads().running(), 0u);
+    test::pump();
 }
 
 }  // namespace
