@@ -4,6 +4,8 @@
 // after the first paint that shows the loaded text, however long the file's
 // background load takes. Timed as a whole process under an X server, beside
 // label_window (the floor: the smallest Qt Widgets program that paints a window).
+// The program waits for a background load still running before it ends, so it also
+// prints the milliseconds from its main() to that paint ("first paint: N ms").
 //
 //   bench_shell_first_paint [--until-text] FILE...
 //   bench_shell_first_paint --make-c-file PATH BYTES    writes a C-like file to open
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -32,6 +35,7 @@
 namespace {
 
 bool untilText = false;
+const auto started = std::chrono::steady_clock::now();
 
 // Ends the editor after the first paint of a view window (that shows text).
 class FirstPaintWatcher : public QObject {
@@ -44,6 +48,9 @@ public:
             auto* control = view ? dynamic_cast<zav::EditControl*>(view->parent()) : nullptr;
             if (control && (!untilText || control->viewsCreated())) {
                 done_ = true;
+                const auto elapsed = std::chrono::steady_clock::now() - started;
+                std::cout << "first paint: "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms\n";
                 QTimer::singleShot(0, [] { zav::postQuitMessage(); });
             }
         }
