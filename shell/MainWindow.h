@@ -76,8 +76,10 @@ public:
 
     // Opens the name ("*..." as it stands, any other as a full path) in a new tab:
     // a second view when its buffer is open already, else a new buffer loaded from
-    // the file. An untouched scratch buffer that was this window's only tab goes
-    // when replaceScratch is set. The new control gets the focus.
+    // the file, on a thread of its own with backgroundLoad (the tab shows the text
+    // when the load ends), else here. An untouched scratch buffer that was this
+    // window's only tab goes for a file when replaceScratch is set. The new control
+    // gets the focus.
     EditControl& openInNewTab(std::string_view name, bool backgroundLoad, bool replaceScratch);
     // Closes the control's tab, first asking whether to save a modified buffer when
     // ask is set. False when the user cancelled or the save failed (the tab stays).
