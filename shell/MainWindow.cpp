@@ -42,6 +42,7 @@ namespace {
 
 constexpr int kSaveChangesTitle = 96;
 constexpr int kPreferencesTitle = 168;
+constexpr int kPreferencesMissingText = 264;
 constexpr int kSaveChangesText = 97;
 constexpr int kNotSavedText = 159;
 constexpr int kSaveAsTitle = 197;
@@ -653,7 +654,7 @@ std::intptr_t MainWindow::userRequest(int kind, void* datum)
         return 0;
     }
     case kPreferences:
-        showMessageBox(this, lookupString(kPreferencesTitle), "The preferences dialog is not built yet.",
+        showMessageBox(this, lookupString(kPreferencesTitle), lookupString(kPreferencesMissingText),
                        MessageBox::kInformation);
         return 0;
     case kMessageBox: {

@@ -416,5 +416,14 @@ TEST_F(MainWindowTest, AWindowThatGoesWhileItsFileLoadsLetsTheLoadEnd)
     test::pump();
 }
 
+TEST_F(MainWindowTest, ThePreferencesCommandSaysTheDialogIsNotThereYet)
+{
+    Answerer ok(QMessageBox::Ok);
+    executeCommandString(commonCommands(), "prefsDialog();");
+    ASSERT_EQ(ok.texts.size(), 1u);
+    EXPECT_EQ(ok.titles.front(), "Preferences");
+    EXPECT_EQ(ok.texts.front(), "The preferences dialog is not part of this version yet");
+}
+
 }  // namespace
 }  // namespace zav
