@@ -101,7 +101,7 @@ bool editFile(const std::string& fileName, const std::vector<std::string>& comma
     // is painted, so no comment regions are kept.
     const ViewColoring coloring(control.textView(), ViewColoring::Keep::languageOnly);
     // Output a program launched with this control's identifier captures goes in here.
-    const CaptureTargetRegistration captureTarget(control.controlId(), control.currentView());
+    const CaptureTargetRegistration captureTarget(control.controlId(), [&control] { return &control.currentView(); });
     for (const std::string& command : commands)
         control.run(command);
     return !control.saveFailed();

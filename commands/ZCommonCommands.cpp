@@ -66,6 +66,7 @@ public:
             {"bindKey", &C::bindKey},
             {"browse", &C::browse},
             {"charToString", &C::charToString},
+            {"copyTextToClipboard", &C::copyTextToClipboard},
             {"debug", &C::debug},
             {"fileExists", &C::fileExists},
             {"getScratchName", &C::getScratchName},
@@ -332,6 +333,13 @@ NodePtr ZCommonCommands::messageBox(CommandCall& call)
     if (!call.store("type", ScriptNode::makeInteger(answer)))
         return nullptr;
     return integer(answer);
+}
+
+NodePtr ZCommonCommands::copyTextToClipboard(CommandCall& call)
+{
+    if (const std::string* text = call.string("text"))
+        userInterface().copyToClipboard(*text);
+    return nullptr;
 }
 
 NodePtr ZCommonCommands::browse(CommandCall& call)

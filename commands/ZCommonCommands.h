@@ -22,6 +22,7 @@ private:
     NodePtr bindKey(CommandCall& call);
     NodePtr browse(CommandCall& call);
     NodePtr charToString(CommandCall& call);
+    NodePtr copyTextToClipboard(CommandCall& call);
     NodePtr debug(CommandCall& call);
     NodePtr fileExists(CommandCall& call);
     NodePtr getScratchName(CommandCall& call);

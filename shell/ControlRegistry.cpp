@@ -3,9 +3,7 @@
 #include "buffer/TextBuffer.h"
 #include "platform/Paths.h"
 #include "toolkit/WindowRegistry.h"
-#include "view/AsciiView.h"
 #include "view/CaptureTargetRegistration.h"
-#include "view/HeadlessControl.h"
 #include "view/window/EditControl.h"
 #include "view/window/ViewWindow.h"
 
@@ -19,13 +17,15 @@ ControlRegistry::~ControlRegistry() = default;
 
 int ControlRegistry::add(MainWindow& frame, EditControl& control)
 {
-    const int id = takeControlId();
+    const int id = control.controlId();
     // Captured output moves the cursor; the window brings it on screen on its thread.
-    auto target = std::make_unique<CaptureTargetRegistration>(id, control.textView(), [&control] {
-        WindowRegistry::carry(
-            control, [](Window& window) { static_cast<EditControl&>(window).viewWindow().makeCursorVisible(); },
-            false);
-    });
+    auto target = std::make_unique<CaptureTargetRegistration>(
+        id, [&control] { return control.currentView(); },
+        [&control] {
+            WindowRegistry::carry(
+                control, [](Window& window) { static_cast<EditControl&>(window).viewWindow().makeCursorVisible(); },
+                false);
+        });
     const std::lock_guard lock(mutex_);
     entries_.insert(entries_.begin(), ControlEntry{&frame, &control, id});
     captureTargets_[&control] = std::move(target);
@@ -113,6 +113,6 @@ ControlRegistry& controlRegistry()
     return registry;
 }
 
-std::string bufferNameOf(const EditControl& control) { return control.textView().getBuffer().name(); }
+std::string bufferNameOf(const EditControl& control) { return control.buffer().name(); }
 
 }  // namespace zav

@@ -26,8 +26,7 @@ struct ControlEntry {
 // and where commands find a control by its identifier or its file.
 //
 // Each control is a target for captured output under its identifier while it is
-// here (identifiers come from the program-wide counter, so they never clash with
-// those of controls outside the registry, such as the docked message windows).
+// here.
 //
 // Entries are added and removed on the user-interface thread; any thread may read
 // them. A control found here may close at any moment afterwards: other threads use
@@ -40,7 +39,7 @@ public:
     ControlRegistry(const ControlRegistry&) = delete;
     ControlRegistry& operator=(const ControlRegistry&) = delete;
 
-    // Inserts the control at the front under a new identifier, which it answers.
+    // Inserts the control at the front under its identifier, which it answers.
     int add(MainWindow& frame, EditControl& control);
     // Before the control goes: output still captured for it is refused from now on.
     void remove(const EditControl& control);

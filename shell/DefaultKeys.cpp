@@ -26,8 +26,6 @@ void bindDefaultKeys()
         {"Ctrl+Z", "undo();"},
         {"Ctrl+Y", "redo();"},
         {"Ctrl+Shift+Z", "redo();"},
-        {"Ctrl+Tab", "nextTab();"},
-        {"Ctrl+Shift+Tab", "prevTab();"},
         {"Ctrl+W", "closeActiveWindow();"},
         {"Ctrl+Q", "closeFrameWindow();"},
         {"Ctrl+N", "loadFile( \"***\", 1, 1 );"},

@@ -14,6 +14,7 @@
 #include "script/ZErrorCollector.h"
 #include "search/SearchDialogState.h"
 #include "search/ViewSearchTarget.h"
+#include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
 #include "shell/DefaultKeys.h"
 #include "shell/EditorUserInterface.h"
@@ -79,11 +80,13 @@ void saveState(const std::string& userDirectory)
 }
 
 // Main windows still there when the loop ends (the quit came from elsewhere) go
-// first, storing their geometry; then whatever they left to be done later.
+// first, storing their geometry; loads still running end; then whatever they all
+// left to be done later is done.
 void closeRemainingWindows()
 {
     while (!mainWindows().empty())
         delete mainWindows().windows().back();
+    backgroundLoads().waitForAll();
     drainMessages();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "buffer/ProgressDisplay.h"
 #include "toolkit/Window.h"
 #include "view/InfoBar.h"
 
@@ -13,9 +12,8 @@ namespace zav {
 // view's status text (line and column), the modified mark, the macro-recording
 // mark and the busy box, then the message field (load progress, command messages)
 // over the rest. Every setter may be called from any thread: it stores the value
-// and asks for a repaint, never waiting for the user-interface thread. It also
-// shows the progress of the loads the main window starts.
-class InfoBarWindow : public Window, public InfoBar, public ProgressDisplay {
+// and asks for a repaint, never waiting for the user-interface thread.
+class InfoBarWindow : public Window, public InfoBar {
 public:
     static constexpr int kStatusWidth = 160;
     static constexpr int kMarkWidth = 80;
@@ -27,7 +25,7 @@ public:
     // above and below.
     int barHeight() const { return barHeight_; }
 
-    // --- InfoBar and ProgressDisplay (any thread) -------------------------------------
+    // --- InfoBar (any thread) ---------------------------------------------------------
     void setStatus(std::string_view text) override;
     void setMessage(std::string_view text) override;
     void clearMessage() override;

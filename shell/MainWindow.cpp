@@ -8,16 +8,17 @@
 #include "buffer/BufferSaving.h"
 #include "buffer/FileError.h"
 #include "buffer/FileTime.h"
-#include "buffer/LoadObserver.h"
 #include "buffer/TextBuffer.h"
 #include "commands/CommandQueue.h"
 #include "dialogs/FileDialogs.h"
 #include "platform/Paths.h"
 #include "script/FunctionTable.h"
+#include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
 #include "shell/DockedErrorCollector.h"
 #include "shell/InfoBarWindow.h"
+#include "shell/LoadProgress.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
 #include "shell/MessageWindowDisplay.h"
@@ -32,9 +33,8 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/Palette.h"
 #include "toolkit/SComboBox.h"
-#include "view/AsciiView.h"
+#include "view/View.h"
 #include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
 
 #include <algorithm>
 
@@ -43,6 +43,8 @@ namespace zav {
 namespace {
 
 constexpr int kSaveChangesTitle = 96;
+constexpr int kPreferencesTitle = 168;
+constexpr int kPreferencesMissingText = 264;
 constexpr int kSaveChangesText = 97;
 constexpr int kNotSavedText = 159;
 constexpr int kSaveAsTitle = 197;
@@ -62,23 +64,18 @@ void runHook(EditControl& control, std::string_view name, std::string_view argum
 }  // namespace
 
 // Tells the window, on its thread, when a tab's buffer becomes modified or
-// unmodified, is saved under another name, or was reloaded from its file. The
-// buffer calls it on whichever thread changed it; it only posts.
-class MainWindow::BufferWatch : public BufferObserver, public LoadObserver {
+// unmodified, or is saved under another name. The buffer calls it on whichever
+// thread changed it; it only posts.
+class MainWindow::BufferWatch : public BufferObserver {
 public:
     BufferWatch(MainWindow& window, EditControl& control, TextBuffer& buffer)
         : window_(window), control_(control), buffer_(buffer)
     {
         buffer_.addViewObserver(this);
-        buffer_.addLoadObserver(this);
     }
     BufferWatch(const BufferWatch&) = delete;
     BufferWatch& operator=(const BufferWatch&) = delete;
-    ~BufferWatch() override
-    {
-        buffer_.removeLoadObserver(this);
-        buffer_.removeViewObserver(this);
-    }
+    ~BufferWatch() override { buffer_.removeViewObserver(this); }
 
     void modifiedChanged(bool modified) override
     {
@@ -90,16 +87,6 @@ public:
         post([](MainWindow& window, EditControl& control) {
             window.refreshControlTitle(control);
             window.updateTitle();
-        });
-    }
-
-    void loaded(bool, bool reloaded) override
-    {
-        if (!reloaded)
-            return;
-        post([](MainWindow&, EditControl& control) {
-            control.textView().resync();
-            control.viewWindow().invalidateLines();
         });
     }
 
@@ -123,6 +110,7 @@ private:
 MainWindow::MainWindow(std::string_view title, int x, int y, int width, int height)
     : FrameWindow(nullptr, title, x, y, width, height),
       infoBar_(std::make_unique<InfoBarWindow>(this, 0, 0, std::max(1, this->width() - kBoxWidth))),
+      progress_(LoadProgress::attach(*infoBar_)),
       tabs_(std::make_unique<Notebook>(this, NotebookStyle::kCloseBox, 0, 0, this->width(), this->height())),
       commandBar_(std::make_unique<SComboBox>(this, 0, 0, 0, this->width(), kCommandBarHeight)),
       splitter_(std::make_unique<Splitter>(this, 0, 0, this->width())),
@@ -141,6 +129,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
     splitter_->addWinMoveListener(this);
     splitter_->setGripHandler([this] { showMessageWindows(splitter_->collapsed()); });
     addMouseListener(this);
+    setCursorShape(CursorShape::kHand);
     acceptDroppedFiles(true);
 
     Rect frame{x, y, width, height};
@@ -158,6 +147,7 @@ MainWindow::MainWindow(std::string_view title, int x, int y, int width, int heig
 
 MainWindow::~MainWindow()
 {
+    progress_.detach();
     storeGeometry();
     mainWindows().remove(*this);
     splitter_->removeWinMoveListener(this);
@@ -190,19 +180,22 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
     if (!buffer) {
         fresh = std::make_unique<TextBuffer>(fullName);
         buffer = fresh.get();
-        // The edit control shows a buffer whose text is in place.
-        // TODO(background loading): start the loader on its own thread once the
-        // edit control builds its views when the load ends.
-        (void)backgroundLoad;
-        if (!special)
-            BufferLoader(*buffer, fullName, infoBar_.get(), BufferLoader::Kind::open).load();
+        if (special)
+            buffer->notifyLoaded(false, false);  // a text of its own, empty
+        else if (!backgroundLoad)
+            BufferLoader(*buffer, fullName, &progress_, BufferLoader::Kind::open).load();
     }
+    const bool loadInBackground = fresh && !special && backgroundLoad;
     auto control = std::make_unique<EditControl>(tabs_.get(), *buffer, 0, 0, std::max(1, tabs_->width()),
-                                                 std::max(1, tabs_->height()));
+                                                 std::max(1, tabs_->height()), infoBar_.get());
     if (fresh)
         registerBuffer(control.get(), std::move(fresh));
     else
         registerBuffer(control.get(), *buffer);
+    // The control shows the text once the load has ended; meanwhile the window
+    // paints and takes input, which waits in the control's queue.
+    if (loadInBackground)
+        backgroundLoads().start(*buffer, fullName, &progress_, false);
     EditControl& added = *control;
     auto watch = std::make_unique<BufferWatch>(*this, added, *buffer);
     tabList_.push_back(Tab{std::move(control), std::move(watch)});
@@ -214,7 +207,7 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
     // Only a real file takes the untouched scratch buffer's place: a new scratch
     // buffer (a second start without names) comes beside it.
     if (scratch && replaceScratch && !special) {
-        TextBuffer& old = scratch->textView().getBuffer();
+        TextBuffer& old = scratch->buffer();
         if (&old != buffer && !old.modified() && old.name().starts_with('*'))
             removeControl(*scratch);
     }
@@ -227,7 +220,7 @@ bool MainWindow::closeControl(EditControl& control, bool ask)
 {
     if (findTab(control) == tabList_.end())
         return false;
-    TextBuffer& buffer = control.textView().getBuffer();
+    TextBuffer& buffer = control.buffer();
     if (ask && buffer.modified()) {
         showControl(control);
         const int answer = showMessageBox(this, lookupString(kSaveChangesTitle),
@@ -399,16 +392,19 @@ void MainWindow::tabSwitched()
     EditControl* control = currentControl();
     if (!control)
         return;
-    TextBuffer& buffer = control->textView().getBuffer();
+    TextBuffer& buffer = control->buffer();
     infoBar_->setModifiedMark(buffer.modified());
     bool canUndo = false;
     bool canRedo = false;
     bool marked = false;
-    {
+    // A buffer still loading has nothing to undo or mark, and its lock is the
+    // loader's until the end.
+    if (buffer.loaded()) {
         const ReadAccess access(buffer);
         canUndo = buffer.undoHistory().canUndo();
         canRedo = buffer.undoHistory().canRedo();
-        marked = control->textView().hasValidBlockMark();
+        const View* view = control->currentView();
+        marked = view && view->hasValidBlockMark();
     }
     // Hooks that scripts define to keep menus and the toolbar current.
     runHook(*control, "undoAvailable", canUndo ? "1" : "0");
@@ -443,12 +439,12 @@ void MainWindow::checkFilesOnDisk()
     busy_ = true;
     std::vector<TextBuffer*> buffers;
     for (const Tab& tab : tabList_)
-        buffers.push_back(&tab.control->textView().getBuffer());
+        buffers.push_back(&tab.control->buffer());
     for (MainWindow* other : mainWindows().windows()) {
         if (other == this)
             continue;
         for (EditControl* control : other->controls())
-            buffers.push_back(&control->textView().getBuffer());
+            buffers.push_back(&control->buffer());
     }
     std::sort(buffers.begin(), buffers.end());
     buffers.erase(std::unique(buffers.begin(), buffers.end()), buffers.end());
@@ -468,7 +464,7 @@ void MainWindow::checkFilesOnDisk()
         // runs) does not ask again until the file changes once more.
         buffer->setFileTime(onDisk);
         if (answer == MessageBox::kAnswerYes)
-            startBufferLoader(*buffer, name, infoBar_.get(), true);
+            backgroundLoads().start(*buffer, name, &progress_, true);
         else if (answer != MessageBox::kAnswerNo)
             break;
     }
@@ -673,7 +669,8 @@ std::intptr_t MainWindow::userRequest(int kind, void* datum)
         return 0;
     }
     case kPreferences:
-        showMessageBox(this, "Preferences", "The preferences dialog is not built yet.", MessageBox::kInformation);
+        showMessageBox(this, lookupString(kPreferencesTitle), lookupString(kPreferencesMissingText),
+                       MessageBox::kInformation);
         return 0;
     case kMessageBox: {
         const auto* box = static_cast<const MessageBoxRequest*>(datum);

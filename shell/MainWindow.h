@@ -14,6 +14,7 @@ namespace zav {
 class DockedErrorCollector;
 class EditControl;
 class InfoBarWindow;
+class LoadProgress;
 class Notebook;
 class SComboBox;
 class Splitter;
@@ -76,8 +77,10 @@ public:
 
     // Opens the name ("*..." as it stands, any other as a full path) in a new tab:
     // a second view when its buffer is open already, else a new buffer loaded from
-    // the file. An untouched scratch buffer that was this window's only tab goes
-    // when replaceScratch is set. The new control gets the focus.
+    // the file, on a thread of its own with backgroundLoad (the tab shows the text
+    // when the load ends), else here. An untouched scratch buffer that was this
+    // window's only tab goes for a file when replaceScratch is set. The new control
+    // gets the focus.
     EditControl& openInNewTab(std::string_view name, bool backgroundLoad, bool replaceScratch);
     // Closes the control's tab, first asking whether to save a modified buffer when
     // ask is set. False when the user cancelled or the save failed (the tab stays).
@@ -162,6 +165,7 @@ private:
     std::vector<Tab>::iterator findTab(const EditControl& control);
 
     std::unique_ptr<InfoBarWindow> infoBar_;
+    LoadProgress& progress_;  // the loads' way to the information bar
     std::unique_ptr<Notebook> tabs_;
     std::unique_ptr<SComboBox> commandBar_;
     std::unique_ptr<Splitter> splitter_;

@@ -1,21 +1,14 @@
 #include "shell/ShellCommands.h"
 
 #include "base/UserInterface.h"
-#include "buffer/BufferSaving.h"
-#include "buffer/FileError.h"
-#include "buffer/TextBuffer.h"
 #include "commands/CloseRequests.h"
 #include "commands/CommandCall.h"
 #include "commands/CommonCommandRegistry.h"
-#include "commands/ShellExecutor.h"
-#include "dialogs/DialogRequests.h"
 #include "script/Evaluator.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
-#include "state/StringTable.h"
-#include "view/AsciiView.h"
 #include "view/window/EditControl.h"
 
 #include <functional>
@@ -23,9 +16,6 @@
 namespace zav {
 
 namespace {
-
-constexpr int kNotSavedText = 159;
-constexpr int kSaveAsTitle = 197;
 
 NodePtr integer(std::int32_t value) { return ScriptNode::makeInteger(value, true); }
 
@@ -38,15 +28,6 @@ Result onWindowThread(const std::function<Result()>& work)
     Result result{};
     userInterface().sendRequest([&] { result = work(); });
     return result;
-}
-
-// The control a command runs on: the target of the queue's shell executor.
-EditControl* callingControl(CommandCall& call)
-{
-    ZCommandExecutor* executor = &call.evaluator().executor();
-    if (auto* shell = dynamic_cast<ShellExecutor*>(executor))
-        executor = &shell->currentTarget();
-    return dynamic_cast<EditControl*>(executor);
 }
 
 // Brings the control's frame forward and selects its tab; false when it is gone.
@@ -201,69 +182,6 @@ NodePtr prefsDialog(CommandCall&)
     return nullptr;
 }
 
-// The commands an edit control answers about its frame's tabs.
-NodePtr getCurrentControlId(CommandCall& call)
-{
-    EditControl* control = callingControl(call);
-    const auto entry = control ? controlRegistry().find(*control) : std::nullopt;
-    return integer(entry ? entry->id : -1);
-}
-
-void turnTab(CommandCall& call, bool forward)
-{
-    EditControl* control = callingControl(call);
-    if (!control)
-        return;
-    userInterface().sendRequest([control, forward] {
-        const auto entry = controlRegistry().find(*control);
-        if (!entry || !mainWindows().contains(entry->frame))
-            return;
-        if (forward)
-            entry->frame->nextTab();
-        else
-            entry->frame->prevTab();
-    });
-}
-
-NodePtr nextTab(CommandCall& call)
-{
-    turnTab(call, true);
-    return nullptr;
-}
-
-NodePtr prevTab(CommandCall& call)
-{
-    turnTab(call, false);
-    return nullptr;
-}
-
-// Saves the buffer of the control the command runs on; a scratch buffer asks for
-// a file name first. Failures are reported as the save question's are.
-// Until the edit control answers saveFile itself, this is its answer.
-NodePtr saveFile(CommandCall& call)
-{
-    EditControl* control = callingControl(call);
-    if (!control)
-        return nullptr;
-    TextBuffer& buffer = control->textView().getBuffer();
-    int error = FileError::kNone;
-    if (buffer.name().starts_with('*')) {
-        FileRequest request;
-        request.title = lookupString(kSaveAsTitle);
-        request.filters = fileFilters({});
-        request.encoding = buffer.encoding();
-        const std::optional<FileChoice> choice = requestSaveFile(control, request);
-        if (!choice)
-            return nullptr;
-        error = saveBufferAs(buffer, choice->path, choice->encoding);
-    } else {
-        error = saveBuffer(buffer);
-    }
-    if (error != FileError::kNone && error != FileError::kCancelled)
-        userInterface().showMessage(fileErrorText(error), lookupString(kNotSavedText), MessageBox::kWarning);
-    return nullptr;
-}
-
 }  // namespace
 
 void registerShellCommands()
@@ -283,10 +201,6 @@ void registerShellCommands()
     registerCommonCommand("switchExecutingControl", switchExecutingControl);
     registerCommonCommand("updateMainMenu", updateMainMenu);
     registerCommonCommand("prefsDialog", prefsDialog);
-    registerCommonCommand("getCurrentControlId", getCurrentControlId);
-    registerCommonCommand("nextTab", nextTab);
-    registerCommonCommand("prevTab", prevTab);
-    registerCommonCommand("saveFile", saveFile);
 
     // The control may have closed since the request was noted: it is looked for
     // by identity only.

@@ -22,8 +22,10 @@ Targets& targets()
 
 }  // namespace
 
-CaptureTargetRegistration::CaptureTargetRegistration(int controlId, View& view, std::function<void()> followInsertion)
-    : controlId_(controlId), target_(std::make_shared<ViewCaptureTarget>(view, std::move(followInsertion)))
+CaptureTargetRegistration::CaptureTargetRegistration(int controlId, std::function<View*()> currentView,
+                                                     std::function<void()> followInsertion)
+    : controlId_(controlId),
+      target_(std::make_shared<ViewCaptureTarget>(std::move(currentView), std::move(followInsertion)))
 {
     Targets& all = targets();
     const std::lock_guard lock(all.mutex);

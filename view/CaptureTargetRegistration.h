@@ -9,14 +9,15 @@ class CaptureTarget;
 class View;
 class ViewCaptureTarget;
 
-// Makes a control's view a target for captured output under the control's
-// identifier for as long as the registration lives: launchProcess finds it there.
-// The registration must go before the view; going, it closes the target, so that
-// output still arriving for it is refused (and the user told) instead of touching
-// a view that no longer exists.
+// Makes a control a target for captured output under its identifier for as long as
+// the registration lives (see ViewCaptureTarget): launchProcess finds it there.
+// The registration must go before the control's views; going, it closes the
+// target, so that output still arriving for it is refused (and the user told)
+// instead of touching a view that no longer exists.
 class CaptureTargetRegistration {
 public:
-    CaptureTargetRegistration(int controlId, View& view, std::function<void()> followInsertion = {});
+    CaptureTargetRegistration(int controlId, std::function<View*()> currentView,
+                              std::function<void()> followInsertion = {});
     ~CaptureTargetRegistration();
     CaptureTargetRegistration(const CaptureTargetRegistration&) = delete;
     CaptureTargetRegistration& operator=(const CaptureTargetRegistration&) = delete;

@@ -146,6 +146,13 @@ TEST_F(CommonCommandsTest, NamesScratchBuffersAndTheProgramDirectory)
     EXPECT_EQ(result.lines[2], "/opt/zav");
 }
 
+TEST_F(CommonCommandsTest, CopiesTextToTheSystemClipboard)
+{
+    expectRuns({{"copyTextToClipboard(\"caf\xE9\");", {}},
+                {"copyTextToClipboard(5);", {}, "Argument of the wrong type in copyTextToClipboard"}});
+    EXPECT_EQ(boxes.pasteFromClipboard(), "caf\xE9");
+}
+
 TEST_F(CommonCommandsTest, ShowsMessageBoxesAndYieldsTheAnswer)
 {
     const Run result =

@@ -65,7 +65,7 @@ TEST_F(DockedErrorCollectorTest, FollowsCapturedOutputToItsEnd)
     DockedErrorCollector docked(nullptr);
     collector.print("before");
     ASSERT_TRUE(docked.control().queue().waitUntilIdle(10'000));
-    const CaptureTargetRegistration registration(1234, docked.control().textView());
+    const CaptureTargetRegistration registration(1234, [&docked] { return docked.control().currentView(); });
     const std::shared_ptr<CaptureTarget> target = findCaptureTarget(1234);
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->insertCaptured("out\0put 'q' \\"s));

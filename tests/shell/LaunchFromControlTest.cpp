@@ -30,6 +30,7 @@ protected:
     {
         enterBuiltinCommands();
         registerLaunchCommand();
+        buffer.notifyLoaded(false, false);  // the control runs commands once its text is there
         control.setVisible(true);
         control.viewWindow().setFocus();
         test::pump();
@@ -50,7 +51,7 @@ protected:
 TEST_F(LaunchFromControlTest, OutputOfTheFilesProgramLandsInTheMessageWindow)
 {
     directory.write("tool.sh", "printf 'it'\"'\"'s \\\\ done\\000\\n'; printf 'oops\\n' >&2\n");
-    const CaptureTargetRegistration registration(4321, docked.control().textView());
+    const CaptureTargetRegistration registration(4321, [this] { return docked.control().currentView(); });
     control.queue().enqueueCommand("launchProcess(\"sh\", \"%f\", 1, 4321);");
     const std::string expected = "it's \\ done\0\noops\n"s;
     EXPECT_TRUE(test::pumpUntil([&] { return messages().size() >= expected.size(); }, 20'000));

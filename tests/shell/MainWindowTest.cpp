@@ -7,6 +7,7 @@
 #include "commands/ZCommonCommands.h"
 #include "script/CommandString.h"
 #include "script/ScriptNode.h"
+#include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
 #include "shell/InfoBarWindow.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace zav {
@@ -67,7 +69,7 @@ private:
 
 std::string textOf(EditControl& control)
 {
-    TextBuffer& buffer = control.textView().getBuffer();
+    TextBuffer& buffer = control.buffer();
     const ReadAccess access(buffer);
     return buffer.copyText(access.slot(), 0, buffer.size());
 }
@@ -171,8 +173,8 @@ TEST_F(MainWindowTest, AFileOpenAlreadyIsShownOrOpenedInASecondViewByTheReuseFla
     EXPECT_NE(second, first);
     ASSERT_EQ(window->tabs().count(), 3);
     // Both views show the one buffer.
-    EXPECT_EQ(&controlRegistry().find(first)->control->textView().getBuffer(),
-              &controlRegistry().find(second)->control->textView().getBuffer());
+    EXPECT_EQ(&controlRegistry().find(first)->control->buffer(),
+              &controlRegistry().find(second)->control->buffer());
 }
 
 TEST_F(MainWindowTest, ClosingAModifiedTabAsksAndSavesOrKeepsIt)
@@ -365,6 +367,63 @@ TEST_F(MainWindowTest, AScriptSwitchesTheControlItWorksOnAndMakesAnotherMainWind
     MainWindow& made = *mainWindows().windows().back();
     ASSERT_EQ(made.tabs().count(), 1);
     EXPECT_TRUE(bufferNameOf(*made.currentControl()).starts_with("*scratch"));
+}
+
+TEST_F(MainWindowTest, TheInformationBarTakesItsFieldsFromAnyThreadAndShowsTheModifiedMark)
+{
+    InfoBarWindow& bar = window->infoBar();
+    std::thread worker([&] {
+        bar.setStatus("Line 3, column 7");
+        bar.setMessage("Loading 40%");
+        bar.setRecording(true);
+        bar.setRunning(true);
+    });
+    worker.join();
+    EXPECT_EQ(bar.status(), "Line 3, column 7");
+    EXPECT_EQ(bar.message(), "Loading 40%");
+    EXPECT_TRUE(bar.recording());
+    EXPECT_TRUE(bar.running());
+
+    // The modified tab's mark follows the buffer.
+    EXPECT_FALSE(bar.modifiedMark());
+    type(current(), "insertString( \"x\" );");
+    EXPECT_TRUE(test::pumpUntil([&] { return bar.modifiedMark(); }));
+    type(current(), "undo();");
+    EXPECT_TRUE(test::pumpUntil([&] { return !bar.modifiedMark(); }));
+}
+
+TEST_F(MainWindowTest, AFileOpenedInTheBackgroundShowsWhenItsLoadEnds)
+{
+    std::string text;
+    for (int i = 0; i < 200'000; ++i)
+        text += "int value_" + std::to_string(i) + " = compute(" + std::to_string(i) + ");\n";
+    const std::string file = directory.write("big.c", text);
+    EXPECT_GE(controller().open(window, file, true, false, false), 0);
+    EXPECT_EQ(window->text(), "Zav - " + file);  // the window is there at once
+    EXPECT_TRUE(test::pumpUntil([&] { return current().viewsCreated(); }, 30'000));
+    EXPECT_EQ(textOf(current()).size(), text.size());
+    type(current(), "insertString( \"x\" );");
+    EXPECT_EQ(textOf(current()).substr(0, 10), "xint value");
+}
+
+TEST_F(MainWindowTest, AWindowThatGoesWhileItsFileLoadsLetsTheLoadEnd)
+{
+    const std::string file = directory.write("big.c", std::string(20'000'000, 'x'));
+    controller().open(window, file, true, false, false);
+    delete window;
+    window = nullptr;
+    backgroundLoads().waitForAll();
+    EXPECT_EQ(backgroundLoads().running(), 0u);
+    test::pump();
+}
+
+TEST_F(MainWindowTest, ThePreferencesCommandSaysTheDialogIsNotThereYet)
+{
+    Answerer ok(QMessageBox::Ok);
+    executeCommandString(commonCommands(), "prefsDialog();");
+    ASSERT_EQ(ok.texts.size(), 1u);
+    EXPECT_EQ(ok.titles.front(), "Preferences");
+    EXPECT_EQ(ok.texts.front(), "The preferences dialog is not part of this version yet");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Drives the real zav program on a virtual X server with xdotool, as a user would.
-#   end_to_end.sh ZAV CASE      CASE: save, undo, second_file, close_question, quit_and_restore
+#   end_to_end.sh ZAV CASE      CASE: save, undo, second_file, close_question, quit_and_restore,
+#                               no_string_table
 # Each case has a display, a home and a configuration directory of its own. Exits
 # 77 (skipped) when Xvfb or xdotool is missing.
 zav=$1
@@ -123,6 +124,24 @@ quit_and_restore)
   [ -n "$window" ] || fail "no window the second time"
   wait_for sh -c "xdotool getwindowgeometry $window | grep -q 'Geometry: 700x520'" ||
     fail "geometry not restored: $(xdotool getwindowgeometry "$window")"
+  ;;
+no_string_table)
+  # A program directory without its installation files.
+  mkdir -p "$work/bare"
+  cp "$zav" "$work/bare/zav"
+  zav="$work/bare/zav"
+  start_zav "$src/a.c"
+  # The string table's own error first, then the start-up's.
+  [ -n "$(window_named "^Strings properties error\$")" ] || fail "no string table error"
+  keys Return
+  [ -n "$(window_named "^Startup error\$")" ] || fail "no warning"
+  keys Return
+  wait_for process_gone "$zav_pid" || fail "zav did not end"
+  status=0
+  wait "$zav_pid" || status=$?
+  zav_pid=""
+  [ "$status" -eq 1 ] || fail "exit status $status"
+  [ ! -e "$XDG_CONFIG_HOME/Zav/zav.prp" ] || fail "zav.prp was written"
   ;;
 *)
   fail "unknown case"

@@ -43,7 +43,7 @@ protected:
         open("");
         target = std::make_unique<AsciiView>(&targetHolder, targetBuffer, nullptr, metrics);
         targetHolder.setCurrentView(target.get());
-        registration = std::make_unique<CaptureTargetRegistration>(kTargetId, *target);
+        registration = std::make_unique<CaptureTargetRegistration>(kTargetId, [this] { return target.get(); });
     }
     void TearDown() override
     {
