@@ -15,9 +15,11 @@
 #include "tools/ToolStrings.h"
 #include "view/CaptureTargetRegistration.h"
 #include "view/LaunchCommand.h"
+#include "view/ViewCaptureTarget.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -188,6 +190,24 @@ TEST_F(LaunchCommandTest, AClosedTargetRefusesOutputAndIsNoLongerFound)
     EXPECT_FALSE(held->insertCaptured("dropped"));
     EXPECT_EQ(findCaptureTarget(kTargetId), nullptr);
     EXPECT_EQ(test::wholeText(targetBuffer), "kept");
+}
+
+TEST_F(LaunchCommandTest, OutputWaitsForTheViewsOfAControlStillLoading)
+{
+    std::atomic<View*> current{nullptr};
+    ViewCaptureTarget loading([&current] { return current.load(); });
+    std::thread capture([&] { EXPECT_TRUE(loading.insertCaptured("early")); });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(test::wholeText(targetBuffer), "");
+    current = target.get();  // the load ended: the control made its views
+    capture.join();
+    EXPECT_EQ(test::wholeText(targetBuffer), "early");
+
+    // A control closed before it ever had views refuses the output.
+    ViewCaptureTarget neverLoaded([] { return nullptr; });
+    std::thread refused([&] { EXPECT_FALSE(neverLoaded.insertCaptured("lost")); });
+    neverLoaded.close();
+    refused.join();
 }
 
 }  // namespace
