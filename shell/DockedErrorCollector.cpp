@@ -1,8 +1,11 @@
 #include "shell/DockedErrorCollector.h"
 
 #include "buffer/TextBuffer.h"
+#include "view/View.h"
 #include "view/window/EditControl.h"
+#include "view/window/ViewWindow.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zav {
@@ -24,6 +27,15 @@ DockedErrorCollector::DockedErrorCollector(AWindow* parent)
 DockedErrorCollector::~DockedErrorCollector()
 {
     messageBuffer().removeViewObserver(&follower_);
+}
+
+void DockedErrorCollector::showLatest()
+{
+    const View* view = control_->currentView();
+    if (!view)
+        return;
+    ViewWindow& window = control_->viewWindow();
+    window.scrollToLine(std::max<Position>(1, view->getLine() - window.windowLines() + 1));
 }
 
 void DockedErrorCollector::EndFollower::inserted(TextBuffer&, int, Position position, Position length, Position)

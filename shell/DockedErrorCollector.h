@@ -30,6 +30,11 @@ public:
     EditControl& control() const { return *control_; }
     using MessageBufferHold::messageBuffer;
 
+    // Scrolls so that the cursor's line (the end, where the latest message went)
+    // is on the bottom row: after the window opened from collapsed, where it had
+    // room for one row only. User-interface thread.
+    void showLatest();
+
 private:
     // Queues the jump to the end of each insertion (any thread, with the buffer's
     // write lock held).

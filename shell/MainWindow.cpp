@@ -563,6 +563,8 @@ void MainWindow::messagesShown(bool shown)
     if (shown)
         splitterY_ = mainWindowState().splitterPosition();
     layout();
+    if (shown)
+        messageArea_->showLatest();
 }
 
 void MainWindow::paint(const Rect& area, Graphics& surface)

@@ -20,6 +20,7 @@
 #include "view/AsciiView.h"
 #include "view/LaunchCommand.h"
 #include "view/window/EditControl.h"
+#include "view/window/ViewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,8 @@ TEST_F(MessageWindowTest, TheCommandsShowAndHideItAndAToolWritesIntoIt)
         return window->messageArea().control().queue().waitUntilIdle(0) &&
                window->messageArea().control().textView().getPosition() == static_cast<Position>(expected.size());
     }));
+    // Reopened, it shows the latest lines, not just the one row it had room for.
+    EXPECT_EQ(window->messageArea().control().viewWindow().windowStartLine(), 1);
 }
 
 }  // namespace
