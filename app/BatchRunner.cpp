@@ -27,7 +27,9 @@
 #include "syntax/SyntaxReader.h"
 #include "syntax/ViewColoring.h"
 #include "view/AsciiView.h"
+#include "view/CaptureTargetRegistration.h"
 #include "view/HeadlessControl.h"
+#include "view/LaunchCommand.h"
 
 #include <atomic>
 #include <filesystem>
@@ -98,6 +100,8 @@ bool editFile(const std::string& fileName, const std::vector<std::string>& comma
     // The text view takes the language of the file's name, as in a window; nothing
     // is painted, so no comment regions are kept.
     const ViewColoring coloring(control.textView(), ViewColoring::Keep::languageOnly);
+    // Output a program launched with this control's identifier captures goes in here.
+    const CaptureTargetRegistration captureTarget(control.controlId(), [&control] { return &control.currentView(); });
     for (const std::string& command : commands)
         control.run(command);
     return !control.saveFailed();
@@ -123,6 +127,7 @@ int runBatch(const Options& options)
     enterBuiltinCommands();
     registerSearchCommands();
     registerSyntaxCommands();
+    registerLaunchCommand();
 
     BatchScope scope;
     bool failed = false;

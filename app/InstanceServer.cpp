@@ -27,6 +27,7 @@ struct InstanceServer::State {
     // the user-interface thread, which run one at a time.
     InstanceController* controller = nullptr;
     uid_t servedUser = 0;
+    std::function<void()> awaitReady;
     FileDescriptor listening;
     FileDescriptor stop;  // an eventfd that becomes readable when the server goes
 };
@@ -90,6 +91,8 @@ private:
         const auto request = InstanceChannel::parseMessage(message);
         if (!request)
             return;
+        if (state->awaitReady)
+            state->awaitReady();
         userInterface().sendRequest([&] {
             InstanceController* controller = state->controller;
             if (!controller)
@@ -134,7 +137,8 @@ private:
     std::shared_ptr<State> state_;
 };
 
-std::unique_ptr<InstanceServer> InstanceServer::start(InstanceController& controller, uid_t servedUser)
+std::unique_ptr<InstanceServer> InstanceServer::start(InstanceController& controller, uid_t servedUser,
+                                                     std::function<void()> awaitReady)
 {
     const auto path = InstanceChannel::socketPath();
     if (!path)
@@ -155,6 +159,7 @@ std::unique_ptr<InstanceServer> InstanceServer::start(InstanceController& contro
     auto state = std::make_shared<State>();
     state->controller = &controller;
     state->servedUser = servedUser;
+    state->awaitReady = std::move(awaitReady);
     state->listening.reset(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
     state->stop.reset(::eventfd(0, EFD_CLOEXEC));
     if (!state->listening.valid() || !state->stop.valid())

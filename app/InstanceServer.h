@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,14 @@ public:
     // already serves it, or the channel cannot be made. A socket file left by an
     // editor that ended without removing it is replaced; any other file in the
     // socket's place is left alone (and nothing is served).
-    static std::unique_ptr<InstanceServer> start(InstanceController& controller, uid_t servedUser = ::geteuid());
+    //
+    // awaitReady, when given, runs on the serving thread before each request and
+    // returns once the editor may take one: not while the check of files changed on
+    // disk asks its questions, since the request would run inside its dialogs. It is
+    // kept by the serving thread, which may outlive the server: it must refer only
+    // to what lives as long as the process.
+    static std::unique_ptr<InstanceServer> start(InstanceController& controller, uid_t servedUser = ::geteuid(),
+                                                 std::function<void()> awaitReady = {});
 
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;

@@ -11,6 +11,8 @@
 #include "script/Evaluator.h"
 #include "script/ModuleList.h"
 #include "script/TErrorCollector.h"
+#include "script/ZErrorCollector.h"
+#include "state/EditorSettings.h"
 #include "state/LeadingInteger.h"
 #include "state/NamedSettings.h"
 #include "tools/Browser.h"
@@ -64,6 +66,7 @@ public:
             {"bindKey", &C::bindKey},
             {"browse", &C::browse},
             {"charToString", &C::charToString},
+            {"copyTextToClipboard", &C::copyTextToClipboard},
             {"debug", &C::debug},
             {"fileExists", &C::fileExists},
             {"getScratchName", &C::getScratchName},
@@ -76,6 +79,8 @@ public:
             {"length", &C::length},
             {"loadModule", &C::loadModule},
             {"messageBox", &C::messageBox},
+            {"messageWindowDisplay", &C::messageWindowDisplay},
+            {"messageWindowVisible", &C::messageWindowVisible},
             {"midString", &C::midString},
             {"print", &C::print},
             {"rightString", &C::rightString},
@@ -236,6 +241,25 @@ NodePtr ZCommonCommands::print(CommandCall& call)
     return nullptr;
 }
 
+// The setting remembers whether the user wants the window: showing sets it,
+// hiding clears it.
+NodePtr ZCommonCommands::messageWindowDisplay(CommandCall& call)
+{
+    const std::optional<std::int32_t> show = call.integer("show");
+    if (!show)
+        return nullptr;
+    if (ZErrorCollector* collector = messageCollector())
+        collector->display(*show != 0);
+    settings().messageWindowShown.store(*show != 0 ? 1 : 0);
+    return nullptr;
+}
+
+NodePtr ZCommonCommands::messageWindowVisible(CommandCall&)
+{
+    const ZErrorCollector* collector = messageCollector();
+    return integer(collector && collector->isDisplayed() ? 1 : 0);
+}
+
 NodePtr ZCommonCommands::debug(CommandCall&)
 {
     errorCollector().print(std::to_string(ScriptNode::liveCount()));
@@ -309,6 +333,13 @@ NodePtr ZCommonCommands::messageBox(CommandCall& call)
     if (!call.store("type", ScriptNode::makeInteger(answer)))
         return nullptr;
     return integer(answer);
+}
+
+NodePtr ZCommonCommands::copyTextToClipboard(CommandCall& call)
+{
+    if (const std::string* text = call.string("text"))
+        userInterface().copyToClipboard(*text);
+    return nullptr;
 }
 
 NodePtr ZCommonCommands::browse(CommandCall& call)

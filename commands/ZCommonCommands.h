@@ -22,6 +22,7 @@ private:
     NodePtr bindKey(CommandCall& call);
     NodePtr browse(CommandCall& call);
     NodePtr charToString(CommandCall& call);
+    NodePtr copyTextToClipboard(CommandCall& call);
     NodePtr debug(CommandCall& call);
     NodePtr fileExists(CommandCall& call);
     NodePtr getScratchName(CommandCall& call);
@@ -34,6 +35,8 @@ private:
     NodePtr length(CommandCall& call);
     NodePtr loadModule(CommandCall& call);
     NodePtr messageBox(CommandCall& call);
+    NodePtr messageWindowDisplay(CommandCall& call);
+    NodePtr messageWindowVisible(CommandCall& call);
     NodePtr midString(CommandCall& call);
     NodePtr print(CommandCall& call);
     NodePtr rightString(CommandCall& call);

@@ -2,14 +2,14 @@
 
 #include "buffer/BufferAccess.h"
 #include "buffer/BufferRegistry.h"
+#include "script/MessageWindow.h"
 
 #include <memory>
 #include <string>
 
 namespace zav {
 
-ZErrorCollector::ZErrorCollector(std::function<void()> showWindow)
-    : buffer_(registerBuffer(this, std::make_unique<TextBuffer>(kBufferName))), showWindow_(std::move(showWindow))
+ZErrorCollector::ZErrorCollector() : buffer_(registerBuffer(this, std::make_unique<TextBuffer>(kBufferName)))
 {
     buffer_.notifyLoaded(false, false);
 }
@@ -32,7 +32,7 @@ void ZErrorCollector::showAt(std::string_view moduleName, int column, int line, 
     text += " (" + std::to_string(line) + ", " + std::to_string(column) + ") : ";
     text += message;
     appendLine(text);
-    showWindow();
+    display(true);
 }
 
 void ZErrorCollector::showLexical(int column, int line, std::string_view message)
@@ -40,7 +40,7 @@ void ZErrorCollector::showLexical(int column, int line, std::string_view message
     std::string text = "(Line: " + std::to_string(line) + ", Col: " + std::to_string(column) + ") : ";
     text += message;
     appendLine(text);
-    showWindow();
+    display(true);
 }
 
 void ZErrorCollector::appendLine(std::string_view text)
@@ -51,10 +51,28 @@ void ZErrorCollector::appendLine(std::string_view text)
     buffer_.insertText(access.slot(), buffer_.size(), line);
 }
 
-void ZErrorCollector::showWindow() const
+void ZErrorCollector::setWindow(MessageWindow* window)
 {
-    if (showWindow_)
-        showWindow_();
+    const std::lock_guard lock(windowMutex_);
+    window_ = window;
+}
+
+void ZErrorCollector::display(bool show)
+{
+    const std::lock_guard lock(windowMutex_);
+    if (window_)
+        window_->display(show);
+}
+
+bool ZErrorCollector::isDisplayed() const
+{
+    const std::lock_guard lock(windowMutex_);
+    return window_ && window_->isDisplayed();
+}
+
+ZErrorCollector* messageCollector()
+{
+    return dynamic_cast<ZErrorCollector*>(&errorCollector());
 }
 
 }  // namespace zav

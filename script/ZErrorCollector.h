@@ -2,11 +2,12 @@
 
 #include "script/TErrorCollector.h"
 
-#include <functional>
+#include <mutex>
 #include <string_view>
 
 namespace zav {
 
+class MessageWindow;
 class TextBuffer;
 
 // The running editor's collector: each report becomes one line at the end of the
@@ -16,7 +17,8 @@ class TextBuffer;
 //   lexer error    "(Line: LINE, Col: COLUMN) : MESSAGE"
 //   print          the text itself
 //   plain message  dropped
-// After an error (not after print) the message window is asked to show itself.
+// After an error (not after print) the message window, once one is attached, is
+// asked to show itself.
 //
 // The buffer is registered under the collector for its lifetime; the window that
 // shows it registers it under itself too. Any thread may report; each line goes in
@@ -26,11 +28,18 @@ class ZErrorCollector : public TErrorCollector {
 public:
     static constexpr std::string_view kBufferName = "*messages*";
 
-    // showWindow makes the message window visible; it may be empty.
-    explicit ZErrorCollector(std::function<void()> showWindow = {});
+    ZErrorCollector();
     ~ZErrorCollector() override;
 
     TextBuffer& buffer() const { return buffer_; }
+
+    // The window that shows the buffer (null: none). It is not called any more once
+    // it has been replaced; any thread.
+    void setWindow(MessageWindow* window);
+    // Shows or hides the window; nothing without one.
+    void display(bool show);
+    // Whether the window is shown; false without one.
+    bool isDisplayed() const;
 
     void message(std::string_view text) override;
     void print(std::string_view text) override;
@@ -41,10 +50,13 @@ protected:
 
 private:
     void appendLine(std::string_view text);
-    void showWindow() const;
 
     TextBuffer& buffer_;
-    const std::function<void()> showWindow_;
+    mutable std::mutex windowMutex_;  // held while the window is called
+    MessageWindow* window_ = nullptr;
 };
+
+// The process's collector when it is the message window's, else null.
+ZErrorCollector* messageCollector();
 
 }  // namespace zav

@@ -12,8 +12,8 @@
 namespace zav {
 
 CaptureThread::CaptureThread(platform::FileDescriptor output, std::shared_ptr<CaptureTarget> target,
-                             std::string program)
-    : output_(std::move(output)), target_(std::move(target)), program_(std::move(program))
+                             std::string program, std::shared_ptr<EventSemaphore> drained)
+    : output_(std::move(output)), target_(std::move(target)), program_(std::move(program)), drained_(std::move(drained))
 {
     setDeleteWhenDone(true);
 }
@@ -33,6 +33,8 @@ void CaptureThread::run()
             reportClosedTarget();
         }
     }
+    if (drained_)
+        drained_->set();
 }
 
 void CaptureThread::reportClosedTarget() const

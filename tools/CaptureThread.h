@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/EventSemaphore.h"
 #include "base/Thread.h"
 #include "platform/FileDescriptor.h"
 
@@ -19,8 +20,10 @@ class CaptureThread : public Thread {
 public:
     static constexpr std::size_t kChunkSize = 255;
 
-    // program names the program in the report of a closed target.
-    CaptureThread(platform::FileDescriptor output, std::shared_ptr<CaptureTarget> target, std::string program);
+    // program names the program in the report of a closed target; drained, when
+    // given, is set once the pipe has ended and every chunk was handed over.
+    CaptureThread(platform::FileDescriptor output, std::shared_ptr<CaptureTarget> target, std::string program,
+                  std::shared_ptr<EventSemaphore> drained = {});
 
 protected:
     void run() override;
@@ -31,6 +34,7 @@ private:
     platform::FileDescriptor output_;
     std::shared_ptr<CaptureTarget> target_;
     std::string program_;
+    std::shared_ptr<EventSemaphore> drained_;
 };
 
 }  // namespace zav

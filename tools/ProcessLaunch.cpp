@@ -4,6 +4,7 @@
 #include "tools/ChildProcess.h"
 #include "tools/LaunchArguments.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace zav {
@@ -17,15 +18,30 @@ LaunchOutcome launchProcess(const LaunchRequest& request, std::shared_ptr<Captur
         arguments, target ? ChildProcess::Output::captured : ChildProcess::Output::inherited, error);
     if (!child)
         return {LaunchOutcome::Kind::notStarted, error};
+    std::shared_ptr<EventSemaphore> drained;
     if (target) {
-        auto capture = std::make_unique<CaptureThread>(child->takeOutput(), std::move(target), arguments.front());
+        drained = std::make_shared<EventSemaphore>();
+        auto capture =
+            std::make_unique<CaptureThread>(child->takeOutput(), std::move(target), arguments.front(), drained);
         if (capture->start())
             capture.release();  // it deletes itself
+        else
+            drained.reset();
     }
-    if (child->wait(stopRequested))
-        return {LaunchOutcome::Kind::finished, 0};
-    child->terminate();
-    return {LaunchOutcome::Kind::stopped, 0};
+    if (!child->wait(stopRequested)) {
+        child->terminate();
+        return {LaunchOutcome::Kind::stopped, 0};
+    }
+    if (drained) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+        while (!drained->wait(ChildProcess::kPollMs)) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+            if (stopRequested && stopRequested())
+                return {LaunchOutcome::Kind::stopped, 0};
+        }
+    }
+    return {LaunchOutcome::Kind::finished, 0};
 }
 
 std::string startFailureText(std::string_view program, int error)

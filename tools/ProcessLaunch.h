@@ -31,10 +31,14 @@ struct LaunchOutcome {
 
 // Starts the program and waits until it has ended, on the calling thread (the
 // command's). With a target, its standard output and error are captured into the
-// target by a capture thread of their own, which may still be inserting after this
-// returns. stopRequested (the user pressed Escape) is asked every few milliseconds;
-// when it says yes, the program and its process group are told to end and the wait
-// is given up (the process is still waited for in the background).
+// target by a capture thread of their own, and the wait goes on until that thread
+// has taken everything the program wrote, so that the script's next command comes
+// after the output. Something the program left running may hold its output open:
+// the wait then ends kDrainMs after the program, and the capture thread goes on
+// inserting what still comes. stopRequested (the user pressed Escape) is asked every
+// few milliseconds; when it says yes, the program and its process group are told to
+// end and the wait is given up (the process is still waited for in the background).
+inline constexpr int kDrainMs = 2000;
 LaunchOutcome launchProcess(const LaunchRequest& request, std::shared_ptr<CaptureTarget> target,
                             const std::function<bool()>& stopRequested);
 

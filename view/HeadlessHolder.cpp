@@ -8,20 +8,13 @@
 
 namespace zav {
 
-namespace {
-
-// Whether the function a notification calls exists: a hook nobody defined is
-// dropped without a word, as the editor's own notifications must not show
-// errors for functions a script may choose not to have.
-bool isDefined(std::string_view text)
+bool hookIsDefined(std::string_view text)
 {
     std::size_t end = 0;
     while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
         ++end;
     return functionTable().lookUpFunction(text.substr(0, end)) != nullptr;
 }
-
-}  // namespace
 
 void HeadlessHolder::setCurrentView(View* view)
 {
@@ -121,7 +114,7 @@ void HeadlessHolder::runPending()
             pending_.pop_front();
             executor = executor_;
         }
-        if (executor && isDefined(text))
+        if (executor && hookIsDefined(text))
             executeCommandString(*executor, text);
     }
 }

@@ -13,6 +13,12 @@ namespace zav {
 
 class ZCommandExecutor;
 
+// Whether the function a notification (a command text starting with a call)
+// calls exists. A hook nobody defined is dropped without a word, as the editor's
+// own notifications must not show errors for functions a script may choose not
+// to have.
+bool hookIsDefined(std::string_view commandText);
+
 // A holder without a window, for tests and batch runs. It records repaint
 // requests (when asked to) and queues the script commands views ask it to run;
 // runPending carries them out, in order, through the executor it was given, as

@@ -620,6 +620,15 @@ bool View::scriptHoldsReadSlot() const
     return !scriptSlots_.empty();
 }
 
+void View::insertAtCursor(std::string_view bytes)
+{
+    const WriteAccess access(buffer_);
+    Lock guard = lock();
+    const Position at = cursor_;
+    if (insertText(guard, access.slot(), at, bytes))
+        setCursor(access.slot(), at + static_cast<Position>(bytes.size()));
+}
+
 bool View::insertText(Lock& guard, int slot, Position p, std::string_view bytes)
 {
     guard.unlock();

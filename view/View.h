@@ -187,6 +187,10 @@ public:
 
     // --- Editing ------------------------------------------------------------------
     virtual void insertString(std::string_view text) = 0;
+    // Inserts the bytes at the cursor as they are, the cursor ending behind them.
+    // Unlike typed text they never replace the block or write over the text after
+    // the cursor: a program's captured output must not destroy what it lands in.
+    void insertAtCursor(std::string_view bytes);
     virtual void deleteCharacter() = 0;
     virtual void deleteBlock() = 0;
     virtual void copyBlockToClipboard() = 0;

@@ -88,6 +88,21 @@ TEST_F(InstanceTest, TwoStartsWithoutNamesEachOpenAScratchBuffer)
     EXPECT_THAT(controller_.waitFor(6), ElementsAre("raise", "scratch", "raise", "raise", "scratch", "raise"));
 }
 
+TEST_F(InstanceTest, RequestsWaitUntilTheEditorIsReady)
+{
+    // Stands for a check of files changed on disk that is asking its questions.
+    static std::mutex check;
+    std::unique_lock running(check);
+    const auto server = InstanceServer::start(controller_, ::geteuid(), [] { const std::lock_guard wait(check); });
+    ASSERT_TRUE(server);
+    std::thread client([] { handOverToRunningEditor(Strings{"***"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_THAT(controller_.waitFor(0), IsEmpty());
+    running.unlock();
+    EXPECT_THAT(controller_.waitFor(3), ElementsAre("raise", "scratch", "raise"));
+    client.join();
+}
+
 TEST_F(InstanceTest, WithoutARunningEditorNothingIsHandedOver)
 {
     EXPECT_EQ(handOverToRunningEditor(Strings{"/a"}), HandOver::noEditor);

@@ -3,7 +3,10 @@
 #include "commands/BuiltinCommands.h"
 #include "platform/Directories.h"
 #include "script/FunctionTable.h"
+#include "script/MessageWindow.h"
 #include "script/ModuleList.h"
+#include "script/ZErrorCollector.h"
+#include "buffer/BufferAccess.h"
 #include "state/EditorSettings.h"
 #include "tests/script/ZTestSupport.h"
 #include "tests/support/TempDirectory.h"
@@ -143,6 +146,13 @@ TEST_F(CommonCommandsTest, NamesScratchBuffersAndTheProgramDirectory)
     EXPECT_EQ(result.lines[2], "/opt/zav");
 }
 
+TEST_F(CommonCommandsTest, CopiesTextToTheSystemClipboard)
+{
+    expectRuns({{"copyTextToClipboard(\"caf\xE9\");", {}},
+                {"copyTextToClipboard(5);", {}, "Argument of the wrong type in copyTextToClipboard"}});
+    EXPECT_EQ(boxes.pasteFromClipboard(), "caf\xE9");
+}
+
 TEST_F(CommonCommandsTest, ShowsMessageBoxesAndYieldsTheAnswer)
 {
     const Run result =
@@ -164,6 +174,36 @@ TEST_F(CommonCommandsTest, BrowseReportsAnOpenerThatCannotStart)
         {"browse(\"https://example.org\"); print(1);", {}, "Could not start \"xdg-open\" (No such file or directory)"},
         {"browse(1);", {}, "Argument of the wrong type in browse"},
     });
+}
+
+TEST_F(CommonCommandsTest, ShowsAndHidesTheMessageWindowThroughTheCollector)
+{
+    struct Window : MessageWindow {
+        void display(bool show) override { shown = show; }
+        bool isDisplayed() const override { return shown; }
+        bool shown = false;
+    } window;
+    const int saved = settings().messageWindowShown.exchange(1);
+    // Without the message window's collector there is nothing to show.
+    expectRuns({{"messageWindowDisplay(1); print(messageWindowVisible());", {"0"}}});
+
+    ZErrorCollector messages;
+    messages.setWindow(&window);
+    setErrorCollector(&messages);
+    const Run shown = run(commonCommands(), "messageWindowDisplay(5); print(messageWindowVisible());");
+    EXPECT_TRUE(window.shown);
+    EXPECT_EQ(settings().messageWindowShown.load(), 1);
+    const Run hidden = run(commonCommands(), "messageWindowDisplay(0); print(messageWindowVisible());"
+                                             "messageWindowDisplay(\"1\");");
+    setErrorCollector(&collector);
+    EXPECT_FALSE(window.shown);
+    EXPECT_EQ(settings().messageWindowShown.exchange(saved), 0) << "hiding clears the setting";
+    EXPECT_EQ(shown.boxes.size(), 0u);
+    ASSERT_EQ(hidden.boxes.size(), 1u);
+    EXPECT_EQ(hidden.boxes[0], "Script error: Argument of the wrong type in messageWindowDisplay");
+    // The printed values went into the message buffer.
+    const ReadAccess access(messages.buffer());
+    EXPECT_EQ(messages.buffer().copyText(access.slot(), 0, messages.buffer().size()), "1\n0\n");
 }
 
 class CommonModuleCommandsTest : public CommonCommandsTest {

@@ -4,6 +4,7 @@
 #include "buffer/BufferRegistry.h"
 #include "script/ZCommandExecutor.h"
 #include "script/CommandString.h"
+#include "script/MessageWindow.h"
 #include "script/ZErrorCollector.h"
 
 #include <gmock/gmock.h>
@@ -66,10 +67,29 @@ std::string textOf(TextBuffer& buffer)
     return buffer.copyText(access.slot(), 0, buffer.size());
 }
 
+// Counts how often it was asked to show itself.
+class CountingWindow : public MessageWindow {
+public:
+    void display(bool show) override { shown += show ? 1 : 0; }
+    bool isDisplayed() const override { return shown > 0; }
+
+    int shown = 0;
+};
+
 TEST(ZErrorCollector, WritesEachReportAsALineOfTheMessageBuffer)
 {
-    int shown = 0;
-    ZErrorCollector collector([&shown] { ++shown; });
+    CountingWindow window;
+    int& shown = window.shown;
+    ZErrorCollector collector;
+    collector.reportAt("<internal>", 1, 1, "before the window");
+    collector.setWindow(&window);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(textOf(collector.buffer()), "<internal> (1, 1) : before the window\n");
+    {
+        const WriteAccess access(collector.buffer());
+        collector.buffer().removeText(access.slot(), 0, collector.buffer().size());
+    }
+    collector.reset();
     ASSERT_EQ(findBuffer("*messages*"), &collector.buffer());
     EXPECT_TRUE(collector.buffer().loaded());
 

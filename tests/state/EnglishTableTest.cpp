@@ -41,16 +41,16 @@ TEST(EnglishTableTest, InstalledTableHasEveryTextWithTheCallersConversions)
         {51, "s"},  {57, "s"},  {59, "sd"}, {79, "d"},  {97, "s"},  {113, "ds"}, {160, "d"},
         {161, "d"}, {218, "s"}, {219, "s"}, {221, "ds"}, {222, "s"},
         {223, "sd"}, {224, "s"}, {251, "sd"},
-        {257, "s"}, {258, "s"}, {260, "s"}, {261, "s"}, {262, "d"},
+        {257, "s"}, {258, "s"}, {260, "s"}, {261, "s"}, {262, "d"}, {263, "s"},
     };
-    for (int number = 1; number <= 262; ++number) {
+    for (int number = 1; number <= 264; ++number) {
         const std::string text = lookupString(number);
         EXPECT_FALSE(text.empty()) << number;
         EXPECT_NE(text, std::to_string(number) + " not found");
         const auto expected = formatted.find(number);
         EXPECT_EQ(conversionsOf(text), expected == formatted.end() ? "" : expected->second) << number << ": " << text;
     }
-    EXPECT_EQ(lookupString(263), "263 not found");
+    EXPECT_EQ(lookupString(265), "265 not found");
 
     // The header lines of the regenerated toolbar script are read back as Z comments.
     for (int number = 175; number <= 178; ++number)

@@ -112,6 +112,27 @@ TEST_F(ProcessLaunchTest, LongOutputComesInChunksOfTheFixedSize)
     EXPECT_LE(capture_.largestChunk, CaptureThread::kChunkSize);
 }
 
+TEST_F(ProcessLaunchTest, EverythingTheProgramWroteIsInPlaceWhenTheWaitEnds)
+{
+    runScript("i=0; while [ $i -lt 3000 ]; do echo \"line $i\"; i=$((i+1)); done; printf end\n");
+    std::string expected;
+    for (int i = 0; i < 3000; ++i)
+        expected += "line " + std::to_string(i) + "\n";
+    const std::lock_guard lock(capture_.mutex);
+    EXPECT_EQ(capture_.bytes, expected + "end");
+}
+
+TEST_F(ProcessLaunchTest, WhatTheProgramLeftRunningDoesNotKeepTheWaitGoing)
+{
+    // The background sleep holds the output pipe after the script has ended.
+    const auto started = std::chrono::steady_clock::now();
+    const LaunchOutcome outcome = runScript("echo before\nsleep 4 &\n");
+    EXPECT_EQ(outcome.kind, LaunchOutcome::Kind::finished);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+    EXPECT_TRUE(capture_.hasBytes());
+    ASSERT_TRUE(capture_.waitFinished());  // the capture ends with the sleep
+}
+
 TEST_F(ProcessLaunchTest, StandardInputEndsAtOnce)
 {
     // cat would wait for ever on an open input.

@@ -1,26 +1,59 @@
 #include "view/window/EditControl.h"
 
-#include "buffer/BufferAccess.h"
+#include "base/UserInterface.h"
 #include "buffer/TextBuffer.h"
+#include "commands/BuiltinCommands.h"
+#include "commands/CommandCall.h"
 #include "commands/CommandQueue.h"
 #include "commands/KeyBindingTable.h"
 #include "commands/KeyHandler.h"
+#include "commands/MacroCommands.h"
+#include "commands/ZCommonCommands.h"
+#include "state/EditorSettings.h"
 #include "syntax/ViewColoring.h"
+#include "toolkit/PopupWindow.h"
+#include "toolkit/RequestQueue.h"
 #include "toolkit/Scrollbar.h"
+#include "toolkit/Toolkit.h"
 #include "view/AsciiView.h"
 #include "view/window/BytesInfo.h"
+#include "view/HeadlessControl.h"
+#include "view/HeadlessHolder.h"
+#include "view/HexView.h"
+#include "view/InfoBar.h"
+#include "view/window/EditControlCommands.h"
 #include "view/window/LineLayout.h"
+#include "view/window/ViewMouse.h"
 #include "view/window/ViewWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace zav {
 
-EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int width, int height)
+namespace {
+
+// How far the pointer may move from where a pop-up window opened before it closes.
+constexpr int kPopupReach = 10;
+// Horizontal scrolling by the scroll bar's arrows.
+constexpr int kHorizontalLine = 10;
+
+// The open controls by id (user-interface thread).
+std::map<int, EditControl*>& openControls()
+{
+    static std::map<int, EditControl*> controls;
+    return controls;
+}
+
+}  // namespace
+
+EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int width, int height, InfoBar* infoBar)
     : Window(parent, "", 0, x, y, width, height),
       buffer_(buffer),
+      infoBar_(infoBar),
+      id_(takeControlId()),
       viewWindow_(std::make_unique<ViewWindow>(this, 0, kScrollbarSize, width - kScrollbarSize,
                                                height - kScrollbarSize)),
       vertical_(std::make_unique<Scrollbar>(this, 0, width - kScrollbarSize, kScrollbarSize, kScrollbarSize,
@@ -28,37 +61,236 @@ EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int 
       horizontal_(std::make_unique<Scrollbar>(this, 0, 0, 0, width - kScrollbarSize, kScrollbarSize)),
       bytesInfo_(std::make_unique<BytesInfo>(this, 0, 0, 1, 1))
 {
-    // The queue first: the view may ask for commands as soon as it exists.
+    openControls()[id_] = this;
     queue_ = CommandQueue::launch(*this);
     if (!queue_)
         std::abort();  // without a thread for its commands the control cannot work
-    view_ = std::make_unique<AsciiView>(this, buffer_, nullptr, viewWindow_->metrics());
-    coloring_ = std::make_unique<ViewColoring>(*view_);
-    viewWindow_->setView(view_.get());
+    macros_ = std::make_unique<MacroCommands>(*queue_);
+    commands_ = std::make_unique<EditControlCommands>(*this);
+    mouse_ = std::make_unique<ViewMouse>(*viewWindow_, *this, *this, id_,
+                                         ViewMouse::Hooks{[this] { cursorMovedByMouse(); },
+                                                          [this](Point pointer) { closePopupWindow(pointer); }});
     viewWindow_->addKeyListener(this);
-    viewWindow_->addMouseListener(this);
+    viewWindow_->addMouseListener(mouse_.get());
     addScrollbarListener(this);
     for (Window* child : {static_cast<Window*>(viewWindow_.get()), static_cast<Window*>(vertical_.get()),
                           static_cast<Window*>(horizontal_.get())})
         child->setVisible(true);
-    queue_->enableQueue();
-    updateScrollbars();
+    buffer_.addLoadObserver(&loadWatch_);
+    // A buffer that has loaded already is shown at once; else the load's end shows it.
+    if (buffer_.loaded() && !loadSeen_.exchange(true))
+        createViews(buffer_.longLines());
 }
 
 EditControl::~EditControl()
 {
+    buffer_.removeLoadObserver(&loadWatch_);
     queue_->stopQueue(false);
-    queueGone_.wait();
+    // A command may be waiting for this thread (a dialog, a scroll): serve it, so
+    // that the queue can end.
+    while (!queueGone_.wait(10)) {
+        if (Toolkit::running())
+            Toolkit::instance().requests().runPending();
+    }
+    popup_.reset();
     viewWindow_->setView(nullptr);
+    current_.store(nullptr);
     coloring_.reset();
-    view_.reset();
+    text_.reset();
+    hex_.reset();
+    openControls().erase(id_);
 }
 
-void EditControl::queueEnded(bool) { queueGone_.set(); }
+EditControl* EditControl::findControl(int id)
+{
+    const auto found = openControls().find(id);
+    return found == openControls().end() ? nullptr : found->second;
+}
+
+bool EditControl::showPopupMenu(int reference, int x, int y)
+{
+    bool shown = false;
+    userInterface().sendRequest([&] {
+        EditControl* control = findControl(reference);
+        if (control && control->popupMenuHandler_) {
+            control->popupMenuHandler_(*control, Point{x, y});
+            shown = true;
+        }
+    });
+    return shown;
+}
+
+// --- Loading -----------------------------------------------------------------------------
+
+void EditControl::LoadWatch::loaded(bool, bool reloaded)
+{
+    // The views are made on the window's thread; the long-lines flag is the buffer's.
+    if (reloaded)
+        postUserRequest(control_, kReloaded, nullptr);
+    else if (!control_.loadSeen_.exchange(true))
+        postUserRequest(control_, kLoaded, nullptr);
+}
+
+void EditControl::createViews(bool longLines)
+{
+    text_ = std::make_unique<AsciiView>(this, buffer_, infoBar_, viewWindow_->metrics());
+    coloring_ = std::make_unique<ViewColoring>(*text_);
+    hex_ = std::make_unique<HexView>(this, buffer_, infoBar_, viewWindow_->metrics().cellWidth());
+    // Lines too long for the text view are read in the hex view.
+    View* first = longLines ? static_cast<View*>(hex_.get()) : text_.get();
+    current_.store(first, std::memory_order_release);
+    viewWindow_->setView(first);
+    viewsCreated_.store(true, std::memory_order_release);
+    layout();
+    if (infoBar_)
+        infoBar_->setStatus(first->statusText());
+    // The commands that came while the text was loading run now.
+    queue_->enableQueue();
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+NodePtr EditControl::execute(const std::string& name, VariableTable& arguments, Evaluator& evaluator,
+                             int builtinNumber)
+{
+    View* view = currentView();
+    if (view)
+        view->clearMarkedRange();
+    {
+        CommandCall call(name, arguments, evaluator, builtinNumber);
+        if (view) {
+            if (std::optional<NodePtr> result = commands_->answer(call))
+                return std::move(*result);
+        }
+        if (MacroCommands::answers(call.number()))
+            return macros_->execute(call);
+    }
+    if (!view)
+        return commonCommands().execute(name, arguments, evaluator, builtinNumber);
+    NodePtr result = view->execute(name, arguments, evaluator, builtinNumber);
+    // A conversion replaces the text without telling the views: the other one
+    // starts afresh too.
+    static const int convertNumber = findBuiltinCommand("convertBufferFromUnicode")->number;
+    if (builtinNumber == convertNumber || (builtinNumber < 0 && name == "convertBufferFromUnicode")) {
+        text_->resync();
+        hex_->resync();
+    }
+    return result;
+}
+
+void EditControl::setExecuting(bool executing)
+{
+    ZCommandExecutor::setExecuting(executing);
+    if (!viewsCreated())
+        return;
+    text_->setExecuting(executing);
+    hex_->setExecuting(executing);
+    if (executing)
+        currentView()->rememberCursor();
+    else
+        afterCommand();
+}
+
+void EditControl::afterCommand()
+{
+    View& view = *currentView();
+    const Position cursor = view.getPosition();
+    // A block the cursor left goes, unless blocks persist or marking goes on.
+    if (settings().persistentblocks.load() == 0 && !view.isMarking() && view.getBlockStart() != -1 &&
+        cursor != view.getBlockStart() && cursor != view.getBlockEnd())
+        view.resetMark();
+    if (view.highlightPosition() != -1 && cursor != view.highlightValue())
+        view.clearHighlight();
+    int flags = kAnyCommand;
+    if (view.cursorChanged())
+        flags |= kCursorMoved;
+    if (viewChanged_.exchange(false))
+        flags |= kViewChanged;
+    showBytesInfo();
+    requestAfterCommand(flags);
+}
+
+void EditControl::showBytesInfo()
+{
+    View* view = currentView();
+    if (!view || !view->isHexView())
+        return;
+    ByteValues values;
+    const std::string bytes = view->getText(view->getPosition(), static_cast<Position>(values.bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), values.bytes.begin());
+    bytesInfo_->setBytes(values);
+}
+
+void EditControl::requestAfterCommand(int flags)
+{
+    // One request at a time: commands that end before the window thread got to the
+    // last one add their flags to it.
+    if (afterFlags_.fetch_or(flags) == 0)
+        postUserRequest(*this, kAfterCommand, nullptr);
+}
+
+void EditControl::afterCommandShown(int flags)
+{
+    View* view = currentView();
+    if (!view || !isScreenUpdateOn())
+        return;
+    if (flags & kViewChanged)
+        viewWindow_->invalidateLines();
+    const Position line = view->getLine();
+    const Position first = viewWindow_->windowStartLine();
+    const bool offScreen = line < first || line >= first + viewWindow_->windowLines();
+    if ((flags & (kCursorMoved | kViewChanged)) != 0 || offScreen)
+        viewWindow_->makeCursorVisible();
+    updateScrollbars();
+    if (viewWindow_->hasFocus() && infoBar_)
+        infoBar_->setStatus(view->statusText());
+    if (flags & kCursorMoved)
+        tellPosition();
+}
+
+void EditControl::switchView(View& view)
+{
+    View* old = currentView();
+    if (&view != old) {
+        view.jumpToPosition(old->getPosition());
+        current_.store(&view, std::memory_order_release);
+    }
+    viewChanged_.store(true);
+    userInterface().sendRequest([&] {
+        viewWindow_->setView(&view);
+        layout();
+    });
+    executeCommand(&view == hex_.get() ? "viewChanged(1);" : "viewChanged(0);");
+}
+
+// --- Window ------------------------------------------------------------------------------------
+
+std::intptr_t EditControl::userRequest(int kind, void* datum)
+{
+    switch (kind) {
+    case kAfterCommand: afterCommandShown(afterFlags_.exchange(0)); return 0;
+    case kLoaded: createViews(buffer_.longLines()); return 0;
+    case kReloaded:
+        if (viewsCreated()) {
+            // The reload replaced the text without telling anyone.
+            text_->resync();
+            hex_->resync();
+            refresh(true);
+            executeCommand("jumpToPosition(0);");
+        }
+        return 0;
+    default: return Window::userRequest(kind, datum);
+    }
+}
 
 void EditControl::sizeChanged(int oldWidth, int oldHeight)
 {
     Window::sizeChanged(oldWidth, oldHeight);
+    layout();
+}
+
+void EditControl::layout()
+{
     // The hex view has the bytes-info bar along the bottom.
     const bool hex = currentView() && currentView()->isHexView();
     const int strip = hex ? bytesInfo_->preferredHeight() : 0;
@@ -78,8 +310,15 @@ void EditControl::sizeChanged(int oldWidth, int oldHeight)
 
 bool EditControl::focusChanged(bool gained)
 {
-    if (gained)
-        viewWindow_->setFocus();
+    if (!gained)
+        return true;
+    viewWindow_->setFocus();
+    if (infoBar_) {
+        infoBar_->setModifiedMark(buffer_.modified());
+        infoBar_->setRecording(queue_->isRecording());
+        if (const View* view = currentView())
+            infoBar_->setStatus(view->statusText());
+    }
     return true;
 }
 
@@ -89,50 +328,63 @@ EventResult EditControl::keyEvent(const KeyEvent& event)
                                                                           : EventResult::notConsumed;
 }
 
-EventResult EditControl::mouseEvent(const MouseEvent& event)
+void EditControl::cursorMovedByMouse()
 {
-    ViewWindow& window = *viewWindow_;
-    if (event.type == MouseEventType::kWheel) {
-        // Positive is away from the user: towards the start of the text.
-        window.scrollUp(event.position.y);
-        updateScrollbars();
-        return EventResult::consumed;
-    }
-    if (event.button != MouseButton::kLeft || event.type != MouseEventType::kDown)
-        return EventResult::notConsumed;
-    window.setFocus();
-    const int row = (window.height() - 1 - event.position.y) / window.lineHeight();
-    const Position line = window.windowStartLine() + std::max(0, row);
-    if (line > view_->lineCount())
-        return EventResult::consumed;  // below the text: the cursor stays
-    const int cell = std::max(0, event.position.x - window.marginWidth() + window.horizontalOffset()) /
-                     window.metrics().cellWidth();
-    queue_->enqueueCommand("jumpToLine( " + std::to_string(line) + " ); setCursorColumn( " +
-                           std::to_string(cell + 1) + " );");
-    return EventResult::consumed;
+    viewWindow_->makeCursorVisible();
+    updateScrollbars();
+    if (infoBar_)
+        infoBar_->setStatus(currentView()->statusText());
+    tellPosition();
+}
+
+void EditControl::tellPosition()
+{
+    const View* view = currentView();
+    if (!view)
+        return;
+    const Position cursor = view->getPosition();
+    for (const PositionListener& listener : positionListeners_)
+        listener(cursor);
+}
+
+void EditControl::showPopupWindow(std::string_view text)
+{
+    View* view = currentView();
+    const Position row = view ? view->getLine() - viewWindow_->windowStartLine() : 0;
+    const int x = std::max(0, (view ? view->cursorX() : 0) - viewWindow_->horizontalOffset());
+    // Just above the caret's row.
+    const int y = viewWindow_->height() - static_cast<int>(row) * viewWindow_->lineHeight() + 2;
+    popup_ = std::make_unique<PopupWindow>(*viewWindow_, text, x, y, false);
+    popup_->show(true, false);
+    popupAt_ = Point{x, y};
+}
+
+void EditControl::closePopupWindow(Point pointer)
+{
+    if (popup_ && (std::abs(pointer.x - popupAt_.x) > kPopupReach || std::abs(pointer.y - popupAt_.y) > kPopupReach))
+        popup_.reset();
 }
 
 void EditControl::scrollbarEvent(const ScrollbarEvent& event)
 {
-    const int page = std::max(1, viewWindow_->windowLines() - 1);
-    const int cell = viewWindow_->metrics().cellWidth();
+    ViewWindow& window = *viewWindow_;
+    const int page = std::max(1, window.windowLines() - 1);
     switch (event.code) {
-    case ScrollCode::kLineDown: viewWindow_->scrollDown(1); break;
-    case ScrollCode::kLineUp: viewWindow_->scrollUp(1); break;
-    case ScrollCode::kPageDown: viewWindow_->scrollDown(page); break;
-    case ScrollCode::kPageUp: viewWindow_->scrollUp(page); break;
-    case ScrollCode::kLineRight: viewWindow_->setHorizontalOffset(viewWindow_->horizontalOffset() + cell); break;
-    case ScrollCode::kLineLeft: viewWindow_->setHorizontalOffset(viewWindow_->horizontalOffset() - cell); break;
-    case ScrollCode::kPageRight:
-        viewWindow_->setHorizontalOffset(viewWindow_->horizontalOffset() + viewWindow_->width() / 2);
-        break;
-    case ScrollCode::kPageLeft:
-        viewWindow_->setHorizontalOffset(viewWindow_->horizontalOffset() - viewWindow_->width() / 2);
-        break;
+    case ScrollCode::kLineDown: window.scrollDown(1); break;
+    case ScrollCode::kLineUp: window.scrollUp(1); break;
+    case ScrollCode::kPageDown: window.scrollDown(page); break;
+    case ScrollCode::kPageUp: window.scrollUp(page); break;
+    case ScrollCode::kLineRight: window.setHorizontalOffset(window.horizontalOffset() + kHorizontalLine); break;
+    case ScrollCode::kLineLeft: window.setHorizontalOffset(window.horizontalOffset() - kHorizontalLine); break;
+    case ScrollCode::kPageRight: window.setHorizontalOffset(window.horizontalOffset() + window.width() / 5); break;
+    case ScrollCode::kPageLeft: window.setHorizontalOffset(window.horizontalOffset() - window.width() / 5); break;
     case ScrollCode::kVerticalThumbTrack:
-    case ScrollCode::kVerticalThumbReleased: viewWindow_->scrollToLine(event.position); break;
-    case ScrollCode::kHorizontalThumbTrack:
-    case ScrollCode::kHorizontalThumbReleased: viewWindow_->setHorizontalOffset(event.position); break;
+        // The thumb stays where the user drags it: the bar is set on release.
+        window.scrollToLine(event.position);
+        return;
+    case ScrollCode::kVerticalThumbReleased: window.scrollToLine(event.position); break;
+    case ScrollCode::kHorizontalThumbTrack: window.setHorizontalOffset(event.position); return;
+    case ScrollCode::kHorizontalThumbReleased: window.setHorizontalOffset(event.position); break;
     default: break;
     }
     updateScrollbars();
@@ -140,42 +392,17 @@ void EditControl::scrollbarEvent(const ScrollbarEvent& event)
 
 void EditControl::updateScrollbars()
 {
-    const int lines = static_cast<int>(std::max<Position>(1, view_->lineCount()));
+    const View* view = currentView();
+    if (!view)
+        return;
+    const int lines = static_cast<int>(std::max<Position>(1, view->lineCount()));
     vertical_->setValues(static_cast<int>(viewWindow_->windowStartLine()), 1, lines, viewWindow_->windowLines());
     const int textWidth = LineLayout::kMaxCells * viewWindow_->metrics().cellWidth();
     horizontal_->setValues(viewWindow_->horizontalOffset(), 0, textWidth,
                            std::max(1, viewWindow_->width() - viewWindow_->marginWidth()));
 }
 
-std::intptr_t EditControl::userRequest(int kind, void* datum)
-{
-    if (kind != kAfterCommand)
-        return Window::userRequest(kind, datum);
-    viewWindow_->makeCursorVisible();
-    updateScrollbars();
-    return 0;
-}
-
-NodePtr EditControl::execute(const std::string& name, VariableTable& arguments, Evaluator& evaluator,
-                             int builtinNumber)
-{
-    NodePtr result = view_->execute(name, arguments, evaluator, builtinNumber);
-    showBytesInfo();
-    // The cursor may have moved or the text grown: the window follows on its thread.
-    postUserRequest(*this, kAfterCommand, nullptr);
-    return result;
-}
-
-void EditControl::showBytesInfo()
-{
-    View* view = currentView();
-    if (!view || !view->isHexView())
-        return;
-    ByteValues values;
-    const std::string bytes = view->getText(view->getPosition(), static_cast<Position>(values.bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), values.bytes.begin());
-    bytesInfo_->setBytes(values);
-}
+// --- Holder ----------------------------------------------------------------------------------
 
 void EditControl::repaintRange(View& view, int, Position from, Position to)
 {
@@ -192,17 +419,28 @@ void EditControl::repaintFrom(View& view, int, Position from, Position)
         viewWindow_->repaintPositions(from, from);
 }
 
-void EditControl::refresh(bool) { viewWindow_->invalidateLines(); }
+void EditControl::refresh(bool)
+{
+    viewWindow_->invalidateLines();
+    requestAfterCommand(kAnyCommand);
+}
 
-View* EditControl::currentView() const { return view_.get(); }
-
-void EditControl::executeCommand(std::string_view text) { queue_->enqueueCommand(std::string(text)); }
+void EditControl::executeCommand(std::string_view text)
+{
+    if (!hookIsDefined(text))
+        return;
+    const std::lock_guard lock(queueMutex_);
+    if (queue_)
+        queue_->enqueueCommand(std::string(text));
+}
 
 void EditControl::setScreenUpdate(bool active)
 {
     if (active) {
-        if (screenUpdateOff_.fetch_sub(1) == 1)
+        if (screenUpdateOff_.fetch_sub(1) == 1) {
             viewWindow_->invalidateLines();
+            requestAfterCommand(kCursorMoved);
+        }
     } else {
         screenUpdateOff_.fetch_add(1);
     }
@@ -211,5 +449,35 @@ void EditControl::setScreenUpdate(bool active)
 int EditControl::getScreenUpdate() const { return screenUpdateOff_.load(); }
 
 bool EditControl::isScreenUpdateOn() const { return screenUpdateOff_.load() <= 0; }
+
+// --- Queue owner -----------------------------------------------------------------------------
+
+void EditControl::showBusy(bool busy)
+{
+    if (infoBar_)
+        infoBar_->setRunning(busy);
+}
+
+void EditControl::showRecording(bool recording)
+{
+    if (infoBar_)
+        infoBar_->setRecording(recording);
+}
+
+void EditControl::showInfoText(std::string_view text)
+{
+    if (infoBar_)
+        infoBar_->setMessage(text);
+}
+
+void EditControl::queueEnded(bool)
+{
+    {
+        // Nothing may be queued from here on: the queue deletes itself.
+        const std::lock_guard lock(queueMutex_);
+        queue_ = nullptr;
+    }
+    queueGone_.set();
+}
 
 }  // namespace zav

@@ -1,59 +1,108 @@
 #pragma once
 
 #include "base/EventSemaphore.h"
+#include "buffer/LoadObserver.h"
+#include "buffer/Position.h"
 #include "commands/CommandQueueOwner.h"
 #include "script/ZCommandExecutor.h"
+#include "toolkit/Geometry.h"
 #include "toolkit/Listeners.h"
 #include "toolkit/Window.h"
 #include "view/ViewWindowHolder.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace zav {
 
 class AsciiView;
 class BytesInfo;
 class CommandQueue;
+class EditControlCommands;
+class HexView;
+class InfoBar;
+class MacroCommands;
+class PopupWindow;
 class Scrollbar;
 class TextBuffer;
+class View;
 class ViewColoring;
+class ViewMouse;
 class ViewWindow;
 
-// A text view of a buffer in a window: the view window with a vertical and a
-// horizontal scroll bar, and a command queue of its own that carries out the keys
-// the user presses (through the key bindings) and the commands views ask for.
-// After every command the cursor is brought on screen and the scroll bars follow.
+// One editor pane: a view window with a vertical and a horizontal scroll bar, the
+// text view and the hex view of a buffer, and a command queue of its own that
+// carries out, one string after the other, the keys the user presses (through
+// the key bindings), menu commands and the hooks the views ask for.
 //
-// Lives on the user-interface thread; the queue runs on its own thread and only
-// posts to this one. The buffer must outlive the control.
+// It may be made before its buffer has loaded: until then the pane shows an empty
+// background and commands wait in the queue. When the load ends the views are
+// made (the hex view first when a line is longer than the text view shows) and
+// the waiting commands run.
+//
+// After every command string (not every command of it): a block the cursor left
+// is cleared unless blocks persist, a highlight the cursor left goes, and then on
+// the user-interface thread the cursor is brought on screen, the scroll bars
+// follow, the caret and the status text are updated.
+//
+// Threads: made, used and destroyed on the user-interface thread; the commands run
+// on the queue's thread, which hands dialogs and window work to the user-interface
+// thread and waits for it. The buffer must outlive the control.
 class EditControl : public Window,
                     public ViewWindowHolder,
                     public CommandQueueOwner,
                     public ZCommandExecutor,
                     public AKeyListener,
-                    public AMouseListener,
                     public AScrollbarListener {
 public:
     static constexpr int kScrollbarSize = 16;
 
-    EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int width, int height);
+    // Shows the pop-up menu a script built for the control (the popupMenu command)
+    // with its top-left corner at a point of the view window (bottom-up
+    // coordinates). Set by the main window, which owns the menus.
+    using PopupMenuHandler = std::function<void(EditControl& control, Point at)>;
+    // Told the cursor's position after the mouse or a command moved it (the bytes
+    // information bar).
+    using PositionListener = std::function<void(Position cursor)>;
+
+    EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int width, int height,
+                InfoBar* infoBar = nullptr);
+    // Leaves the buffer's lists and ends the queue (waiting for a running command
+    // to stop; requests it sends meanwhile still run).
     ~EditControl() override;
     EditControl(const EditControl&) = delete;
     EditControl& operator=(const EditControl&) = delete;
 
+    // What getCurrentControlId answers; also the reference that buildPopupMenu
+    // hands to scripts and popupMenu takes back.
+    int controlId() const { return id_; }
+    // The control with that id, or null (user-interface thread).
+    static EditControl* findControl(int id);
+
+    TextBuffer& buffer() const { return buffer_; }
     ViewWindow& viewWindow() const { return *viewWindow_; }
-    AsciiView& textView() const { return *view_; }
     CommandQueue& queue() const { return *queue_; }
+    // Whether the buffer has loaded and the views exist; textView and hexView only
+    // then.
+    bool viewsCreated() const { return viewsCreated_.load(std::memory_order_acquire); }
+    AsciiView& textView() const { return *text_; }
+    HexView& hexView() const { return *hex_; }
+
+    void setPopupMenuHandler(PopupMenuHandler handler) { popupMenuHandler_ = std::move(handler); }
+    void addPositionListener(PositionListener listener) { positionListeners_.push_back(std::move(listener)); }
+    // The popupMenu command: the menu of the control with that reference at (x, y)
+    // of its view window. Any thread; waits for the user-interface thread. False
+    // when no such control is open or nobody shows menus.
+    static bool showPopupMenu(int reference, int x, int y);
 
     // --- Window -------------------------------------------------------------------
     void sizeChanged(int oldWidth, int oldHeight) override;
     std::intptr_t userRequest(int kind, void* datum) override;
     bool focusChanged(bool gained) override;
     EventResult keyEvent(const KeyEvent& event) override;
-    // A left click moves the cursor to the cell under the pointer (through the
-    // queue, so that the window never waits for the text); the wheel scrolls.
-    EventResult mouseEvent(const MouseEvent& event) override;
     void scrollbarEvent(const ScrollbarEvent& event) override;
 
     // --- ViewWindowHolder (any thread) -----------------------------------------------
@@ -61,40 +110,87 @@ public:
     void repaintFrom(View& view, int slot, Position from, Position to) override;
     void refresh(bool flag) override;
     bool isActive() const override { return true; }
-    View* currentView() const override;
+    View* currentView() const override { return current_.load(std::memory_order_acquire); }
     void executeCommand(std::string_view text) override;
     void setScreenUpdate(bool active) override;
     int getScreenUpdate() const override;
     bool isScreenUpdateOn() const override;
 
-    // --- CommandQueueOwner (the queue's thread) --------------------------------------
+    // --- CommandQueueOwner (any thread) ----------------------------------------------
     ZCommandExecutor& commandTarget() override { return *this; }
-    void showBusy(bool) override {}
-    void showRecording(bool) override {}
-    void showInfoText(std::string_view) override {}
+    void showBusy(bool busy) override;
+    void showRecording(bool recording) override;
+    void showInfoText(std::string_view text) override;
     void queueEnded(bool closeFrame) override;
 
-    // --- ZCommandExecutor (the queue's thread) ----------------------------------------
+    // --- ZCommandExecutor (a queue's thread) -------------------------------------------
     NodePtr execute(const std::string& name, VariableTable& arguments, Evaluator& evaluator,
                     int builtinNumber) override;
+    // A command string starts (the cursor is noted) or ends (the after-command steps).
+    void setExecuting(bool executing) override;
 
 private:
-    enum Request { kAfterCommand = 1 };
+    friend class EditControlCommands;
 
+    // The control's place in the buffer's load list (the loader's thread).
+    class LoadWatch : public LoadObserver {
+    public:
+        explicit LoadWatch(EditControl& control) : control_(control) {}
+        void loaded(bool longLines, bool reloaded) override;
+
+    private:
+        EditControl& control_;
+    };
+
+    // Requests to the user-interface thread.
+    enum Request { kAfterCommand = 100, kLoaded, kReloaded };
+    // What the after-command step on the user-interface thread is to do.
+    enum AfterFlag { kAnyCommand = 1, kCursorMoved = 2, kViewChanged = 4 };
+
+    // User-interface thread.
+    void createViews(bool longLines);
+    void afterCommandShown(int flags);
+    void cursorMovedByMouse();
+    void layout();
     void updateScrollbars();
     // The bytes at the hex view's cursor to the bytes-info bar (the queue's thread).
     void showBytesInfo();
+    void tellPosition();
+    void showPopupWindow(std::string_view text);
+    void closePopupWindow(Point pointer);
+    // Makes view the current one, keeping the cursor's position; the window shows
+    // it from its first line. Any thread; waits for the user-interface thread.
+    void switchView(View& view);
+    void afterCommand();
+    void requestAfterCommand(int flags);
 
     TextBuffer& buffer_;
+    InfoBar* const infoBar_;
+    const int id_;
     std::unique_ptr<ViewWindow> viewWindow_;
     std::unique_ptr<Scrollbar> vertical_;
     std::unique_ptr<Scrollbar> horizontal_;
     std::unique_ptr<BytesInfo> bytesInfo_;  // under the hex view
-    std::unique_ptr<AsciiView> view_;
+    std::unique_ptr<AsciiView> text_;
     std::unique_ptr<ViewColoring> coloring_;
-    CommandQueue* queue_ = nullptr;  // deletes itself after queueEnded
+    std::unique_ptr<HexView> hex_;
+    std::atomic<View*> current_{nullptr};
+    std::atomic<bool> viewsCreated_{false};
+    std::atomic<bool> loadSeen_{false};
+    LoadWatch loadWatch_{*this};
+    std::unique_ptr<ViewMouse> mouse_;
+    mutable std::mutex queueMutex_;  // guards queue_ for threads that queue hooks
+    CommandQueue* queue_ = nullptr;  // deletes itself after queueEnded, which clears this
+    std::unique_ptr<MacroCommands> macros_;
+    std::unique_ptr<EditControlCommands> commands_;
     EventSemaphore queueGone_;
     std::atomic<int> screenUpdateOff_{0};
+    std::atomic<int> afterFlags_{0};
+    std::atomic<bool> viewChanged_{false};
+    PopupMenuHandler popupMenuHandler_;
+    std::vector<PositionListener> positionListeners_;
+    std::unique_ptr<PopupWindow> popup_;
+    Point popupAt_;
 };
 
 }  // namespace zav

@@ -115,6 +115,8 @@ int main(int argc, char** argv)
         zav::WriteAccess access(buffer);
         buffer.insertText(access.slot(), 0, text, zav::kSilentEdit);
     }
+    // The text is in place: the control makes its views at once.
+    buffer.notifyLoaded(false, false);
     int status = 0;
     {
         zav::Toolkit toolkit;

@@ -555,6 +555,7 @@ TEST(EditControlRepaintTest, AKeystrokeThroughTheQueueRepaintsItsRowOnly)
         WriteAccess access(buffer);
         buffer.insertText(access.slot(), 0, std::string(100, '\n'), kSilentEdit);
     }
+    buffer.notifyLoaded(false, false);
     EditControl control{nullptr, buffer, 0, 0, 400, 300};
     control.setVisible(true);
     control.viewWindow().setFocus();
