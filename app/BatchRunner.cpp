@@ -8,6 +8,8 @@
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/ZCommonCommands.h"
+#include "menu/MenuCommands.h"
+#include "menu/RecentFiles.h"
 #include "platform/Directories.h"
 #include "platform/Paths.h"
 #include "script/CommandString.h"
@@ -115,6 +117,7 @@ int runBatch(const Options& options)
     const std::string userDirectory = Directories::userDirectory();
     setRunTimeDefaults(settings(), userDirectory);
     registerSearchSections(stateFile());
+    registerRecentFilesSection(stateFile());
     if (!userDirectory.empty()) {
         windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
         stateFile().load(userDirectory + std::string(kStateFileName));
@@ -123,6 +126,7 @@ int runBatch(const Options& options)
     enterBuiltinCommands();
     registerSearchCommands();
     registerSyntaxCommands();
+    registerMenuCommands();
 
     BatchScope scope;
     bool failed = false;
