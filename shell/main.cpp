@@ -4,7 +4,7 @@
 #include "app/Options.h"
 #include "app/Version.h"
 #include "platform/Directories.h"
-#include "platform/Paths.h"
+#include "shell/EditorStartup.h"
 
 #include <iostream>
 
@@ -42,11 +42,5 @@ int main(int argc, char** argv)
         break;
     }
 
-    Directories::setProgramFile(platform::programFile());
-    std::cout << "Zav " << kVersion << ": the editor window is not built yet.\n"
-              << "Program directory: " << Directories::programDirectory() << '\n'
-              << "User directory:    " << Directories::userDirectory() << '\n';
-    for (const std::string& name : names)
-        std::cout << "Would open: " << name << '\n';
-    return 0;
+    return runEditor(argc, argv, names);
 }
