@@ -5,6 +5,9 @@
 #include "commands/BuiltinCommands.h"
 #include "commands/ZCommonCommands.h"
 #include "platform/Directories.h"
+#include "menu/MenuCommands.h"
+#include "menu/MenuHost.h"
+#include "menu/RecentFiles.h"
 #include "platform/Paths.h"
 #include "script/IncludeLoader.h"
 #include "script/ModuleList.h"
@@ -13,12 +16,12 @@
 #include "search/SearchDialogState.h"
 #include "search/ViewSearchTarget.h"
 #include "shell/Controller.h"
-#include "shell/DefaultKeys.h"
 #include "shell/EditorUserInterface.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
 #include "shell/ShellCommands.h"
+#include "shell/ShellMenuHost.h"
 #include "shell/WindowPlacement.h"
 #include "state/EditorSettings.h"
 #include "state/StateFile.h"
@@ -47,6 +50,7 @@ void loadState(const std::string& userDirectory)
     setRunTimeDefaults(settings(), userDirectory);
     registerSearchSections(stateFile());
     registerMainWindowSection(stateFile());
+    registerRecentFilesSection(stateFile());
     if (!userDirectory.empty()) {
         windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
         stateFile().load(userDirectory + std::string(kStateFileName));
@@ -59,8 +63,8 @@ void enterCommands()
     enterBuiltinCommands();
     registerSearchCommands();
     registerSyntaxCommands();
+    registerMenuCommands();
     registerShellCommands();
-    bindDefaultKeys();
 }
 
 // Writes what the next run reads back, each file in one step.
@@ -100,6 +104,9 @@ int runEditor(int argc, char** argv, const std::vector<std::string>& names)
     loadState(userDirectory);
     enterCommands();
     setIncludeLoader(&moduleIncludeLoader());
+    ShellMenuHost menuHost;
+    setMenuHost(&menuHost);
+    // The keys, menus and hooks come from the start-up script.
     startZav(commonCommands());
 
     const int y = belowScreenTop(kFirstWindowY, kFirstWindowHeight, userInterface().screenSize());
@@ -112,6 +119,7 @@ int runEditor(int argc, char** argv, const std::vector<std::string>& names)
     runMessageLoop();
 
     closeRemainingWindows();
+    setMenuHost(nullptr);
     setIncludeLoader(nullptr);
     saveState(userDirectory);
     return 0;
