@@ -20,9 +20,12 @@ struct BuiltinItem {
 };
 constexpr int kBuiltinFileMenu = 103;
 constexpr int kBuiltinWindowMenu = 104;
-constexpr BuiltinItem kOpen{"~Open...", 105, "openFile();"};
+// The built-in menu stands in when the start-up script failed, so its items call
+// built-in commands only: no script function of that script is there to call.
+constexpr BuiltinItem kOpen{"~Open...", 105,
+                            "name = loadDialog( \"Open\", \"\" ); if (name != \"\") loadFile( name, 0, 1 );"};
 constexpr BuiltinItem kSave{"~Save", 106, "saveFile();"};
-constexpr BuiltinItem kQuit{"~Quit...", 107, "quit();"};
+constexpr BuiltinItem kQuit{"~Quit...", 107, "closeFrameWindow();"};
 
 }  // namespace
 

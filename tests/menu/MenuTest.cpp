@@ -171,8 +171,17 @@ TEST_F(MenuTest, AnIncompleteMainMenuGivesWayToTheBuiltinOne)
                              " ~Window=104[*scratch*=1001]]");
     // The built-in menu replaced the definition and is complete now.
     EXPECT_EQ(renderMain(), render(*menu));
-    EXPECT_EQ(mainMenuCommands().command(105), "openFile();");
-    EXPECT_EQ(mainMenuCommands().command(107), "quit();");
+    // Without the start-up script's functions its items call built-in commands.
+    for (const int id : {105, 106, 107}) {
+        const std::string command = mainMenuCommands().command(id).value_or("");
+        for (const char* name : {"loadDialog", "loadFile", "saveFile", "closeFrameWindow"}) {
+            if (command.find(name) != std::string::npos) {
+                ASSERT_TRUE(findBuiltinCommand(name)) << name;
+            }
+        }
+        EXPECT_EQ(command.find("openFile"), std::string::npos);
+        EXPECT_EQ(command.find("quit"), std::string::npos);
+    }
 }
 
 TEST_F(MenuTest, ItemsShowTheKeysBoundToTheirCommands)
