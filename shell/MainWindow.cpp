@@ -457,15 +457,13 @@ void MainWindow::checkFilesOnDisk()
             this, lookupString(kChangedOnDiskTitle),
             formatString(modified ? kChangedOnDiskModifiedText : kChangedOnDiskText, {name}),
             modified ? MessageBox::kWarningYesNoCancel : MessageBox::kQuestion);
-        if (answer == MessageBox::kAnswerYes) {
+        // Asked once per change: a later focus gain (also one while the reload
+        // runs) does not ask again until the file changes once more.
+        buffer->setFileTime(onDisk);
+        if (answer == MessageBox::kAnswerYes)
             startBufferLoader(*buffer, name, infoBar_.get(), true);
-        } else {
-            // Asked once per change: the next focus gain does not ask again until
-            // the file changes once more.
-            buffer->setFileTime(onDisk);
-            if (answer != MessageBox::kAnswerNo)
-                break;
-        }
+        else if (answer != MessageBox::kAnswerNo)
+            break;
     }
     busy_ = false;
 }
