@@ -17,6 +17,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ShellMenuHost.h"
 #include "state/StringTable.h"
+#include "state/WindowGeometry.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "view/AsciiView.h"
@@ -109,6 +110,7 @@ protected:
     {
         delete window;
         test::pump();
+        windowGeometry().clear();  // the window stored its geometry on going
         destroyModule(std::move(module));
         setMenuHost(nullptr);
     }
