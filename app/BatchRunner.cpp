@@ -8,6 +8,8 @@
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/ZCommonCommands.h"
+#include "menu/MenuCommands.h"
+#include "menu/RecentFiles.h"
 #include "platform/Directories.h"
 #include "platform/Paths.h"
 #include "script/CommandString.h"
@@ -119,6 +121,7 @@ int runBatch(const Options& options)
     const std::string userDirectory = Directories::userDirectory();
     setRunTimeDefaults(settings(), userDirectory);
     registerSearchSections(stateFile());
+    registerRecentFilesSection(stateFile());
     if (!userDirectory.empty()) {
         windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
         stateFile().load(userDirectory + std::string(kStateFileName));
@@ -128,6 +131,7 @@ int runBatch(const Options& options)
     registerSearchCommands();
     registerSyntaxCommands();
     registerLaunchCommand();
+    registerMenuCommands();
 
     BatchScope scope;
     bool failed = false;

@@ -2,7 +2,7 @@
 # those missing) and configures and builds one build tree.
 #   zav_setup <preset>   preset: default, asan or tsan (see CMakePresets.json)
 
-ZAV_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool"
+ZAV_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool desktop-file-utils"
 
 zav_install_packages() {
   missing=""

@@ -6,6 +6,9 @@
 #include "commands/BuiltinCommands.h"
 #include "commands/ZCommonCommands.h"
 #include "platform/Directories.h"
+#include "menu/MenuCommands.h"
+#include "menu/MenuHost.h"
+#include "menu/RecentFiles.h"
 #include "platform/Paths.h"
 #include "script/IncludeLoader.h"
 #include "script/ModuleList.h"
@@ -16,13 +19,13 @@
 #include "search/ViewSearchTarget.h"
 #include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
-#include "shell/DefaultKeys.h"
 #include "shell/EditorUserInterface.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
 #include "shell/MessageWindowDisplay.h"
 #include "shell/ShellCommands.h"
+#include "shell/ShellMenuHost.h"
 #include "shell/WindowPlacement.h"
 #include "state/EditorSettings.h"
 #include "state/StateFile.h"
@@ -52,6 +55,7 @@ void loadState(const std::string& userDirectory)
     setRunTimeDefaults(settings(), userDirectory);
     registerSearchSections(stateFile());
     registerMainWindowSection(stateFile());
+    registerRecentFilesSection(stateFile());
     if (!userDirectory.empty()) {
         windowGeometry().load(userDirectory + std::string(kWindowGeometryFileName));
         stateFile().load(userDirectory + std::string(kStateFileName));
@@ -65,8 +69,8 @@ void enterCommands()
     registerSearchCommands();
     registerSyntaxCommands();
     registerLaunchCommand();
+    registerMenuCommands();
     registerShellCommands();
-    bindDefaultKeys();
 }
 
 // Writes what the next run reads back, each file in one step.
@@ -111,6 +115,9 @@ int runEditor(int argc, char** argv, const std::vector<std::string>& names)
     ZErrorCollector messages;
     setErrorCollector(&messages);
     setIncludeLoader(&moduleIncludeLoader());
+    ShellMenuHost menuHost;
+    setMenuHost(&menuHost);
+    // The keys, menus and hooks come from the start-up script.
     startZav(commonCommands());
     const bool startupFailed = messages.errorCount() > 0;
 
@@ -135,6 +142,7 @@ int runEditor(int argc, char** argv, const std::vector<std::string>& names)
     closeRemainingWindows();
     messages.setWindow(nullptr);
     setErrorCollector(nullptr);
+    setMenuHost(nullptr);
     setIncludeLoader(nullptr);
     saveState(userDirectory);
     return 0;

@@ -212,7 +212,7 @@ EditControl& MainWindow::openInNewTab(std::string_view name, bool backgroundLoad
             removeControl(*scratch);
     }
     added.setFocus();
-    rebuildWindowMenu();
+    menusAfterOpening(fullName);
     return added;
 }
 

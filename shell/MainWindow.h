@@ -121,12 +121,13 @@ public:
     void messagesShown(bool shown);
     bool commandBarShown() const;
 
-    // What the window menu, the menu bar and its items show; the menu builder fills
-    // these in (nothing happens here yet).
-    virtual void rebuildWindowMenu() {}
-    virtual void rebuildMenuBar() {}
-    virtual void checkMenuItem(int /*id*/, bool /*checked*/) {}
-    virtual void enableMenuItem(int /*id*/, bool /*enabled*/) {}
+    // The window menu (the scripts' buildWindowMenu) and every main window's menu bar.
+    void rebuildWindowMenu();
+    // Builds the menu bar anew from the current main menu: check marks and disabled
+    // items are gone until the scripts set them again.
+    void rebuildMenuBar();
+    void checkMenuItem(int id, bool checked);
+    void enableMenuItem(int id, bool enabled);
 
     // --- Window hooks -------------------------------------------------------------------
     void sizeChanged(int oldWidth, int oldHeight) override;
@@ -160,6 +161,11 @@ private:
     // The window has no tab left: it goes, or gets a scratch buffer.
     void lastTabClosed();
     void tabSwitched();
+    // What opening a file does to the menus: the recent files, the scripts'
+    // buildMainMenu and buildWindowMenu, and every main window's menu bar.
+    void menusAfterOpening(std::string_view name);
+    // An item of the menu bar was chosen: its command goes to the current tab.
+    void menuChosen(int id);
     void storeGeometry();
     Rect boxRect() const;
     std::vector<Tab>::iterator findTab(const EditControl& control);
