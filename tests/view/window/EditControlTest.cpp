@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace zav {
@@ -166,6 +167,50 @@ TEST_F(EditControlTest, ACommandSentWhileTheFileLoadsRunsAfterTheLoad)
     ReadAccess access(loading);
     EXPECT_EQ(loading.copyText(access.slot(), 0, loading.size()), "first\nsecond\nthird");
     EXPECT_FALSE(pane.currentView()->isHexView());
+}
+
+TEST_F(EditControlTest, TheWindowTheQueueAndALoaderWorkAtOnce)
+{
+    test::TempDirectory directory;
+    std::string content;
+    for (int i = 0; i < 20'000; ++i)
+        content += "int value_" + std::to_string(i) + " = compute(x, y); // line\n";
+    const std::string file = directory.write("busy.c", content);
+    TextBuffer loading(file);
+    // Counts the loads that ended, so that no loader outlives the buffer.
+    struct Loads : LoadObserver {
+        std::atomic<int> ended{0};
+        void loaded(bool, bool) override { ++ended; }
+    } loads;
+    loading.addLoadObserver(&loads);
+    EditControl pane(nullptr, loading, 0, 0, 400, 200);
+    pane.setVisible(true);
+    QWidget* client = pane.viewWindow().clientHandle();
+    const auto busyWindow = [&] {
+        for (int i = 0; i < 20; ++i) {
+            QWheelEvent wheel(QPointF(20, 20), client->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(client, &wheel);
+            QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+            test::pump(1);
+        }
+    };
+    for (int i = 0; i < 50; ++i)
+        pane.queue().enqueueCommand("insertString( \"x\" ); lineDown();");
+    startBufferLoader(loading, file, nullptr, false);
+    busyWindow();
+    ASSERT_TRUE(test::pumpUntil([&] { return pane.viewsCreated(); }));
+    // Typing, a reload and the window's scrolling and painting, all at once.
+    for (int i = 0; i < 50; ++i)
+        pane.queue().enqueueCommand("insertString( \"y\" ); lineDown();");
+    startBufferLoader(loading, file, nullptr, true);
+    busyWindow();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.ended == 2; }));
+    ASSERT_TRUE(runsDry(pane));
+    loading.removeLoadObserver(&loads);
+    ReadAccess access(loading);
+    // The file, and what was typed after the reload took the text away.
+    EXPECT_GE(loading.size(), static_cast<Position>(content.size()));
 }
 
 TEST_F(EditControlTest, AFileWithALineOver5000BytesOpensInTheHexView)
