@@ -1,6 +1,7 @@
 #include "view/window/EditControl.h"
 
 #include "base/UserInterface.h"
+#include "buffer/BufferRegistry.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/CommandCall.h"
@@ -60,6 +61,8 @@ EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int 
       horizontal_(std::make_unique<Scrollbar>(this, 0, 0, 0, width - kScrollbarSize, kScrollbarSize))
 {
     openControls()[id_] = this;
+    // A buffer of the registry stays alive while the control shows it.
+    bufferRegistry().registerBuffer(this, buffer_);
     queue_ = CommandQueue::launch(*this);
     if (!queue_)
         std::abort();  // without a thread for its commands the control cannot work
@@ -97,6 +100,7 @@ EditControl::~EditControl()
     text_.reset();
     hex_.reset();
     openControls().erase(id_);
+    bufferRegistry().releaseBuffers(this);
 }
 
 EditControl* EditControl::findControl(int id)

@@ -49,7 +49,8 @@ class ViewWindow;
 //
 // Threads: made, used and destroyed on the user-interface thread; the commands run
 // on the queue's thread, which hands dialogs and window work to the user-interface
-// thread and waits for it. The buffer must outlive the control.
+// thread and waits for it. A buffer of the buffer registry is registered under the
+// control for its lifetime; any other buffer must outlive the control.
 class EditControl : public Window,
                     public ViewWindowHolder,
                     public CommandQueueOwner,

@@ -8,6 +8,7 @@
 //   alone on the same thread.
 
 #include "buffer/BufferLoader.h"
+#include "buffer/BufferRegistry.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "syntax/SyntaxCommands.h"
@@ -153,12 +154,15 @@ void BM_OpenInAnEditControlUntilTheFirstPaint(benchmark::State& state)
     if (!haveFile(state))
         return;
     for (auto _ : state) {
-        TextBuffer buffer(bigFile());
+        // Held by the registry, so that the loader may end after the control.
+        const int owner = 0;
+        TextBuffer& buffer = bufferRegistry().registerBuffer(&owner, std::make_unique<TextBuffer>(bigFile()));
         EditControl control(nullptr, buffer, 0, 0, 1200, 900);
         control.setVisible(true);
         PaintWatch watch(*control.viewWindow().clientHandle(), [&] { return control.viewsCreated(); });
         startBufferLoader(buffer, bigFile(), nullptr, false);
         runUntil(watch);
+        bufferRegistry().releaseBuffers(&owner);
     }
 }
 BENCHMARK(BM_OpenInAnEditControlUntilTheFirstPaint)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include "buffer/BufferAccess.h"
 #include "buffer/BufferLoader.h"
+#include "buffer/BufferRegistry.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/CommandQueue.h"
@@ -108,6 +109,20 @@ protected:
     std::unique_ptr<ScriptModule> hooks;
 };
 
+// A buffer held by the buffer registry, as the editor's are: a loader keeps it
+// alive until it has ended.
+struct Registered {
+    explicit Registered(const std::string& file)
+        : buffer(bufferRegistry().registerBuffer(this, std::make_unique<TextBuffer>(file)))
+    {
+    }
+    ~Registered() { bufferRegistry().releaseBuffers(this); }
+    Registered(const Registered&) = delete;
+    Registered& operator=(const Registered&) = delete;
+
+    TextBuffer& buffer;
+};
+
 // Forty numbered lines of ten digits and a last one.
 std::string fortyLines()
 {
@@ -153,7 +168,8 @@ TEST_F(EditControlTest, ACommandSentWhileTheFileLoadsRunsAfterTheLoad)
 {
     test::TempDirectory directory;
     const std::string file = directory.write("loading.txt", "first\nsecond\n");
-    TextBuffer loading(file);
+    const Registered held(file);
+    TextBuffer& loading = held.buffer;
     EditControl pane(nullptr, loading, 0, 0, 400, 200);
     pane.setVisible(true);
     pane.executeCommand("toDocumentEnd(); insertString( \"third\" );");
@@ -176,7 +192,8 @@ TEST_F(EditControlTest, TheWindowTheQueueAndALoaderWorkAtOnce)
     for (int i = 0; i < 20'000; ++i)
         content += "int value_" + std::to_string(i) + " = compute(x, y); // line\n";
     const std::string file = directory.write("busy.c", content);
-    TextBuffer loading(file);
+    const Registered held(file);
+    TextBuffer& loading = held.buffer;
     // Counts the loads that ended, so that no loader outlives the buffer.
     struct Loads : LoadObserver {
         std::atomic<int> ended{0};
@@ -217,7 +234,8 @@ TEST_F(EditControlTest, AFileWithALineOver5000BytesOpensInTheHexView)
 {
     test::TempDirectory directory;
     const std::string file = directory.write("long.txt", "short\n" + std::string(5001, 'x') + "\n");
-    TextBuffer loading(file);
+    const Registered held(file);
+    TextBuffer& loading = held.buffer;
     startBufferLoader(loading, file, nullptr, false);
     ASSERT_TRUE(test::pumpUntil([&] { return loading.loaded(); }));
     // Made after the load: it shows the text at once.
