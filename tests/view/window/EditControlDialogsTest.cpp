@@ -4,6 +4,8 @@
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/CommandQueue.h"
+#include "script/ScriptModule.h"
+#include "script/TErrorCollector.h"
 #include "tests/dialogs/DialogsEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
@@ -134,6 +136,15 @@ TEST_F(EditControlDialogsTest, LoadAndSaveDialogsAnswerTheChosenFileOrEmptyText)
         "\", encoding ); insertString( \"<\" + name + toString( encoding ) + \">\" );");
     EXPECT_EQ(preset, 1);
     EXPECT_EQ(text(), existing + "|[]<" + target + "2>");
+}
+
+TEST_F(EditControlDialogsTest, SavingATextWithoutAFileAsksTheScriptsForAName)
+{
+    auto hooks = openModule("fileSaveDialog() { insertString( \"named\" ); }", ScriptModule::Kind::Text,
+                            errorCollector(), 0);
+    run("saveFile();");
+    EXPECT_EQ(text(), "named");
+    destroyModule(std::move(hooks));
 }
 
 TEST_F(EditControlDialogsTest, CommandsThatNeedTheMainWindowSaySo)

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace zav {
@@ -364,6 +367,27 @@ TEST_F(EditControlTest, PagingMovesTheCursorAlongAndStopsAtTheEnd)
     settle();
     EXPECT_EQ(window().windowStartLine(), 3);
     EXPECT_EQ(view().getLine(), 3);
+}
+
+TEST_F(EditControlTest, SnapshotAppendsTheWindowsRowsToTheSnapFile)
+{
+    test::TempDirectory directory;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(directory.path());
+    open(fortyLines());
+    control->executeCommand("snapshot(); lineDown(); snapshot();");
+    settle();
+    std::filesystem::current_path(before);
+    std::ifstream in(directory / "snap");
+    const std::string snap{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Two snapshots, the second after the cursor went down a line.
+    EXPECT_EQ(snap.find("\n--------------\n"), 0u);
+    const std::size_t second = snap.find("\n--------------\n", 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(snap.find("windowStart: 0, windowStartLine: 1, cursorLine: 1, lineStart: 0"), std::string::npos);
+    EXPECT_NE(snap.find("cursorLine: 2, lineStart: 11", second), std::string::npos);
+    EXPECT_NE(snap.find("[(01) ", second), std::string::npos);
+    EXPECT_NE(snap.find(", 0011] "), std::string::npos);
 }
 
 TEST_F(EditControlTest, TheCursorComesOnScreenOnceAfterACommandString)
