@@ -91,6 +91,10 @@ public:
     AsciiView& textView() const { return *text_; }
     HexView& hexView() const { return *hex_; }
 
+    // Whether the popupWindow command's window is open (until the pointer moves
+    // away from where it opened).
+    bool popupWindowShown() const { return popup_ != nullptr; }
+
     void setPopupMenuHandler(PopupMenuHandler handler) { popupMenuHandler_ = std::move(handler); }
     void addPositionListener(PositionListener listener) { positionListeners_.push_back(std::move(listener)); }
     // The popupMenu command: the menu of the control with that reference at (x, y)

@@ -390,6 +390,18 @@ TEST_F(EditControlTest, SnapshotAppendsTheWindowsRowsToTheSnapFile)
     EXPECT_NE(snap.find(", 0011] "), std::string::npos);
 }
 
+TEST_F(EditControlTest, APopupWindowClosesWhenThePointerMovesAway)
+{
+    open(fortyLines());
+    control->executeCommand("popupWindow( \"a note\" );");
+    settle();
+    ASSERT_TRUE(control->popupWindowShown());
+    QTest::mouseMove(widget(), pointAt(0, 0));
+    EXPECT_TRUE(control->popupWindowShown());  // still near the caret
+    QTest::mouseMove(widget(), pointAt(6, 20));
+    EXPECT_FALSE(control->popupWindowShown());
+}
+
 TEST_F(EditControlTest, TheCursorComesOnScreenOnceAfterACommandString)
 {
     open(fortyLines());
