@@ -31,6 +31,9 @@ void ShellExecutor::switchTarget(ZCommandExecutor& executor)
 
 void ShellExecutor::reset(bool executing)
 {
+    // A control the item switched to is done with it too.
+    if (current_ != &default_)
+        current_->setExecuting(false);
     ZCommandExecutor::setExecuting(executing);
     current_ = &default_;
     default_.setExecuting(executing);

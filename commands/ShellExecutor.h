@@ -25,8 +25,9 @@ public:
     // The current target stops executing, executor becomes the target and starts.
     void switchTarget(ZCommandExecutor& executor) override;
 
-    // At the start and end of each queue item: the flag is stored, the default
-    // target becomes current again and is told the flag.
+    // At the start and end of each queue item: a target the item switched to
+    // stops executing, the flag is stored, the default target becomes current
+    // again and is told the flag.
     void reset(bool executing);
 
     ZCommandExecutor& currentTarget() const { return *current_; }

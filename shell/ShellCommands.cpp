@@ -4,6 +4,7 @@
 #include "commands/CloseRequests.h"
 #include "commands/CommandCall.h"
 #include "commands/CommonCommandRegistry.h"
+#include "commands/ShellExecutor.h"
 #include "script/Evaluator.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
@@ -182,6 +183,44 @@ NodePtr prefsDialog(CommandCall&)
     return nullptr;
 }
 
+// The control a command runs on: the target of the queue's shell executor.
+EditControl* callingControl(CommandCall& call)
+{
+    ZCommandExecutor* executor = &call.evaluator().executor();
+    if (auto* shell = dynamic_cast<ShellExecutor*>(executor))
+        executor = &shell->currentTarget();
+    return dynamic_cast<EditControl*>(executor);
+}
+
+// Turns the tabs of the frame that holds the calling control.
+void turnTab(CommandCall& call, bool forward)
+{
+    EditControl* control = callingControl(call);
+    if (!control)
+        return;
+    userInterface().sendRequest([control, forward] {
+        const auto entry = controlRegistry().find(*control);
+        if (!entry || !mainWindows().contains(entry->frame))
+            return;
+        if (forward)
+            entry->frame->nextTab();
+        else
+            entry->frame->prevTab();
+    });
+}
+
+NodePtr nextTab(CommandCall& call)
+{
+    turnTab(call, true);
+    return nullptr;
+}
+
+NodePtr prevTab(CommandCall& call)
+{
+    turnTab(call, false);
+    return nullptr;
+}
+
 }  // namespace
 
 void registerShellCommands()
@@ -201,6 +240,8 @@ void registerShellCommands()
     registerCommonCommand("switchExecutingControl", switchExecutingControl);
     registerCommonCommand("updateMainMenu", updateMainMenu);
     registerCommonCommand("prefsDialog", prefsDialog);
+    registerCommonCommand("nextTab", nextTab);
+    registerCommonCommand("prevTab", prevTab);
 
     // The control may have closed since the request was noted: it is looked for
     // by identity only.

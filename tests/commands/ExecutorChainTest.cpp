@@ -124,6 +124,18 @@ TEST_F(ExecutorChainTest, ShellForwardsToItsTargetAndSwitchesTargets)
     EXPECT_THAT(own.changes, ElementsAre("own+", "own-", "own-"));
 }
 
+TEST_F(ExecutorChainTest, TheEndOfAnItemTellsTheControlItSwitchedToThatItStopped)
+{
+    StubView own("own");
+    StubView other("other");
+    ShellExecutor shell(own);
+    shell.reset(true);
+    shell.switchTarget(other);
+    shell.reset(false);
+    EXPECT_FALSE(other.isExecuting());
+    EXPECT_THAT(other.changes, ElementsAre("other+", "other-"));
+}
+
 TEST_F(ExecutorChainTest, DeliversPendingCloseRequestsAfterEachCommand)
 {
     StubView own("own");

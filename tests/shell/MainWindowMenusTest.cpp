@@ -129,12 +129,13 @@ TEST_F(MainWindowMenusTest, OpeningAFileRebuildsTheMenuBarWithTheHooksMenus)
     window->openInNewTab(path, false, false);
     ASSERT_TRUE(bar());
     EXPECT_EQ(recentFiles().at(0), path);
+    // The docked message window is a control of the window too, the oldest one.
     EXPECT_EQ(texts(bar()->actions()),
-              "&File [&Type x | &Recent [" + path + "]] | &Window [" + path + "]");
+              "&File [&Type x | &Recent [" + path + "]] | &Window [" + path + " | *messages*]");
 
     window->openInNewTab("*scratch-menus*", false, false);
     EXPECT_EQ(recentFiles().at(0), path);  // scratch buffers are not recent files
-    EXPECT_THAT(texts(bar()->actions()), ::testing::HasSubstr("&Window [*scratch-menus* | " + path + "]"));
+    EXPECT_THAT(texts(bar()->actions()), ::testing::HasSubstr("&Window [*scratch-menus* | " + path + " | *messages*]"));
 }
 
 TEST_F(MainWindowMenusTest, AChosenItemRunsItsCommandOnTheCurrentTab)

@@ -1,6 +1,7 @@
 #include "view/window/EditControl.h"
 
 #include "base/UserInterface.h"
+#include "buffer/BufferRegistry.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/CommandCall.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace zav {
@@ -39,13 +39,6 @@ namespace {
 constexpr int kPopupReach = 10;
 // Horizontal scrolling by the scroll bar's arrows.
 constexpr int kHorizontalLine = 10;
-
-// The open controls by id (user-interface thread).
-std::map<int, EditControl*>& openControls()
-{
-    static std::map<int, EditControl*> controls;
-    return controls;
-}
 
 }  // namespace
 
@@ -61,7 +54,8 @@ EditControl::EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int 
       horizontal_(std::make_unique<Scrollbar>(this, 0, 0, 0, width - kScrollbarSize, kScrollbarSize)),
       bytesInfo_(std::make_unique<BytesInfo>(this, 0, 0, 1, 1))
 {
-    openControls()[id_] = this;
+    // A buffer of the registry stays alive while the control shows it.
+    bufferRegistry().registerBuffer(this, buffer_);
     queue_ = CommandQueue::launch(*this);
     if (!queue_)
         std::abort();  // without a thread for its commands the control cannot work
@@ -98,26 +92,7 @@ EditControl::~EditControl()
     coloring_.reset();
     text_.reset();
     hex_.reset();
-    openControls().erase(id_);
-}
-
-EditControl* EditControl::findControl(int id)
-{
-    const auto found = openControls().find(id);
-    return found == openControls().end() ? nullptr : found->second;
-}
-
-bool EditControl::showPopupMenu(int reference, int x, int y)
-{
-    bool shown = false;
-    userInterface().sendRequest([&] {
-        EditControl* control = findControl(reference);
-        if (control && control->popupMenuHandler_) {
-            control->popupMenuHandler_(*control, Point{x, y});
-            shown = true;
-        }
-    });
-    return shown;
+    bufferRegistry().releaseBuffers(this);
 }
 
 // --- Loading -----------------------------------------------------------------------------
@@ -244,8 +219,6 @@ void EditControl::afterCommandShown(int flags)
     updateScrollbars();
     if (viewWindow_->hasFocus() && infoBar_)
         infoBar_->setStatus(view->statusText());
-    if (flags & kCursorMoved)
-        tellPosition();
 }
 
 void EditControl::switchView(View& view)
@@ -334,17 +307,8 @@ void EditControl::cursorMovedByMouse()
     updateScrollbars();
     if (infoBar_)
         infoBar_->setStatus(currentView()->statusText());
-    tellPosition();
-}
-
-void EditControl::tellPosition()
-{
-    const View* view = currentView();
-    if (!view)
-        return;
-    const Position cursor = view->getPosition();
-    for (const PositionListener& listener : positionListeners_)
-        listener(cursor);
+    // No command runs while the mouse moves the cursor: the text is free to read.
+    showBytesInfo();
 }
 
 void EditControl::showPopupWindow(std::string_view text)

@@ -11,7 +11,6 @@
 #include "view/ViewWindowHolder.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -50,7 +49,8 @@ class ViewWindow;
 //
 // Threads: made, used and destroyed on the user-interface thread; the commands run
 // on the queue's thread, which hands dialogs and window work to the user-interface
-// thread and waits for it. The buffer must outlive the control.
+// thread and waits for it. A buffer of the buffer registry is registered under the
+// control for its lifetime; any other buffer must outlive the control.
 class EditControl : public Window,
                     public ViewWindowHolder,
                     public CommandQueueOwner,
@@ -59,14 +59,6 @@ class EditControl : public Window,
                     public AScrollbarListener {
 public:
     static constexpr int kScrollbarSize = 16;
-
-    // Shows the pop-up menu a script built for the control (the popupMenu command)
-    // with its top-left corner at a point of the view window (bottom-up
-    // coordinates). Set by the main window, which owns the menus.
-    using PopupMenuHandler = std::function<void(EditControl& control, Point at)>;
-    // Told the cursor's position after the mouse or a command moved it (the bytes
-    // information bar).
-    using PositionListener = std::function<void(Position cursor)>;
 
     EditControl(AWindow* parent, TextBuffer& buffer, int x, int y, int width, int height,
                 InfoBar* infoBar = nullptr);
@@ -79,8 +71,6 @@ public:
     // What getCurrentControlId answers; also the reference that buildPopupMenu
     // hands to scripts and popupMenu takes back.
     int controlId() const { return id_; }
-    // The control with that id, or null (user-interface thread).
-    static EditControl* findControl(int id);
 
     TextBuffer& buffer() const { return buffer_; }
     ViewWindow& viewWindow() const { return *viewWindow_; }
@@ -91,12 +81,10 @@ public:
     AsciiView& textView() const { return *text_; }
     HexView& hexView() const { return *hex_; }
 
-    void setPopupMenuHandler(PopupMenuHandler handler) { popupMenuHandler_ = std::move(handler); }
-    void addPositionListener(PositionListener listener) { positionListeners_.push_back(std::move(listener)); }
-    // The popupMenu command: the menu of the control with that reference at (x, y)
-    // of its view window. Any thread; waits for the user-interface thread. False
-    // when no such control is open or nobody shows menus.
-    static bool showPopupMenu(int reference, int x, int y);
+    // Whether the popupWindow command's window is open (until the pointer moves
+    // away from where it opened).
+    bool popupWindowShown() const { return popup_ != nullptr; }
+
 
     // --- Window -------------------------------------------------------------------
     void sizeChanged(int oldWidth, int oldHeight) override;
@@ -153,9 +141,9 @@ private:
     void cursorMovedByMouse();
     void layout();
     void updateScrollbars();
-    // The bytes at the hex view's cursor to the bytes-info bar (the queue's thread).
+    // The bytes at the hex view's cursor to the bytes-info bar (after a command, or
+    // a mouse move while none runs).
     void showBytesInfo();
-    void tellPosition();
     void showPopupWindow(std::string_view text);
     void closePopupWindow(Point pointer);
     // Makes view the current one, keeping the cursor's position; the window shows
@@ -187,8 +175,6 @@ private:
     std::atomic<int> screenUpdateOff_{0};
     std::atomic<int> afterFlags_{0};
     std::atomic<bool> viewChanged_{false};
-    PopupMenuHandler popupMenuHandler_;
-    std::vector<PositionListener> positionListeners_;
     std::unique_ptr<PopupWindow> popup_;
     Point popupAt_;
 };

@@ -89,9 +89,8 @@ public:
             {"snapshot", &C::snapshot},
             {"popupWindow", &C::popupWindow},
             {"regenerateSections", &C::regenerateSections},
-            // The frame's tabs and the dialogs of the main window.
-            {"nextTab", &C::needsMainWindow},
-            {"prevTab", &C::needsMainWindow},
+            // The dialogs of the main window (the frame's tabs are the main window's
+            // own commands).
             {"searchDialog", &C::needsMainWindow},
             {"replaceDialog", &C::needsMainWindow},
             {"printFile", &C::needsMainWindow},

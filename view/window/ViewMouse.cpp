@@ -73,13 +73,17 @@ EventResult ViewMouse::mouseEvent(const MouseEvent& event)
     if (event.type != kMove)
         window_.setFocus();
     View* view = holder_.currentView();
-    if (!view || executor_.isExecuting())
+    if (!view)
         return EventResult::consumed;
     if (hook) {
+        // Only queued, so also while a command runs: the third click of a triple
+        // click comes while the double click's script may still run.
         if (event.button == MouseButton::kLeft)
             holder_.executeCommand(event.type == kDoubleClick ? "mouseDoubleClick();" : "mouseTripleClick();");
         return EventResult::consumed;
     }
+    if (executor_.isExecuting())
+        return EventResult::consumed;
     const TriedReadSlot access(view->getBuffer(), kReadTryMs);
     if (!access.held())
         return EventResult::consumed;

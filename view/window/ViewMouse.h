@@ -23,8 +23,9 @@ class ZCommandExecutor;
 //   %d, %d );" with the holder's reference, the cursor and the pointer's x and y;
 // - the wheel scrolls (positive amounts towards the start of the text).
 // A click below the last line changes nothing. While a command runs on the holder
-// the mouse only takes the focus, and it never waits for a writer: when the text
-// cannot be read within kReadTryMs the click is dropped.
+// the mouse only takes the focus (the double and triple click hooks are still
+// queued), and it never waits for a writer: when the text cannot be read within
+// kReadTryMs the click is dropped.
 //
 // User-interface thread only.
 class ViewMouse : public AMouseListener {

@@ -2,6 +2,7 @@
 
 #include "buffer/BufferAccess.h"
 #include "buffer/BufferLoader.h"
+#include "buffer/BufferRegistry.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
 #include "commands/CommandQueue.h"
@@ -17,6 +18,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace zav {
@@ -107,6 +112,20 @@ protected:
     std::unique_ptr<ScriptModule> hooks;
 };
 
+// A buffer held by the buffer registry, as the editor's are: a loader keeps it
+// alive until it has ended.
+struct Registered {
+    explicit Registered(const std::string& file)
+        : buffer(bufferRegistry().registerBuffer(this, std::make_unique<TextBuffer>(file)))
+    {
+    }
+    ~Registered() { bufferRegistry().releaseBuffers(this); }
+    Registered(const Registered&) = delete;
+    Registered& operator=(const Registered&) = delete;
+
+    TextBuffer& buffer;
+};
+
 // Forty numbered lines of ten digits and a last one.
 std::string fortyLines()
 {
@@ -152,7 +171,8 @@ TEST_F(EditControlTest, ACommandSentWhileTheFileLoadsRunsAfterTheLoad)
 {
     test::TempDirectory directory;
     const std::string file = directory.write("loading.txt", "first\nsecond\n");
-    TextBuffer loading(file);
+    const Registered held(file);
+    TextBuffer& loading = held.buffer;
     EditControl pane(nullptr, loading, 0, 0, 400, 200);
     pane.setVisible(true);
     pane.executeCommand("toDocumentEnd(); insertString( \"third\" );");
@@ -168,11 +188,57 @@ TEST_F(EditControlTest, ACommandSentWhileTheFileLoadsRunsAfterTheLoad)
     EXPECT_FALSE(pane.currentView()->isHexView());
 }
 
+TEST_F(EditControlTest, TheWindowTheQueueAndALoaderWorkAtOnce)
+{
+    test::TempDirectory directory;
+    std::string content;
+    for (int i = 0; i < 20'000; ++i)
+        content += "int value_" + std::to_string(i) + " = compute(x, y); // line\n";
+    const std::string file = directory.write("busy.c", content);
+    const Registered held(file);
+    TextBuffer& loading = held.buffer;
+    // Counts the loads that ended, so that no loader outlives the buffer.
+    struct Loads : LoadObserver {
+        std::atomic<int> ended{0};
+        void loaded(bool, bool) override { ++ended; }
+    } loads;
+    loading.addLoadObserver(&loads);
+    EditControl pane(nullptr, loading, 0, 0, 400, 200);
+    pane.setVisible(true);
+    QWidget* client = pane.viewWindow().clientHandle();
+    const auto busyWindow = [&] {
+        for (int i = 0; i < 20; ++i) {
+            QWheelEvent wheel(QPointF(20, 20), client->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(client, &wheel);
+            QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+            test::pump(1);
+        }
+    };
+    for (int i = 0; i < 50; ++i)
+        pane.queue().enqueueCommand("insertString( \"x\" ); lineDown();");
+    startBufferLoader(loading, file, nullptr, false);
+    busyWindow();
+    ASSERT_TRUE(test::pumpUntil([&] { return pane.viewsCreated(); }));
+    // Typing, a reload and the window's scrolling and painting, all at once.
+    for (int i = 0; i < 50; ++i)
+        pane.queue().enqueueCommand("insertString( \"y\" ); lineDown();");
+    startBufferLoader(loading, file, nullptr, true);
+    busyWindow();
+    ASSERT_TRUE(test::pumpUntil([&] { return loads.ended == 2; }));
+    ASSERT_TRUE(runsDry(pane));
+    loading.removeLoadObserver(&loads);
+    ReadAccess access(loading);
+    // The file, and what was typed after the reload took the text away.
+    EXPECT_GE(loading.size(), static_cast<Position>(content.size()));
+}
+
 TEST_F(EditControlTest, AFileWithALineOver5000BytesOpensInTheHexView)
 {
     test::TempDirectory directory;
     const std::string file = directory.write("long.txt", "short\n" + std::string(5001, 'x') + "\n");
-    TextBuffer loading(file);
+    const Registered held(file);
+    TextBuffer& loading = held.buffer;
     startBufferLoader(loading, file, nullptr, false);
     ASSERT_TRUE(test::pumpUntil([&] { return loading.loaded(); }));
     // Made after the load: it shows the text at once.
@@ -301,6 +367,39 @@ TEST_F(EditControlTest, PagingMovesTheCursorAlongAndStopsAtTheEnd)
     settle();
     EXPECT_EQ(window().windowStartLine(), 3);
     EXPECT_EQ(view().getLine(), 3);
+}
+
+TEST_F(EditControlTest, SnapshotAppendsTheWindowsRowsToTheSnapFile)
+{
+    test::TempDirectory directory;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(directory.path());
+    open(fortyLines());
+    control->executeCommand("snapshot(); lineDown(); snapshot();");
+    settle();
+    std::filesystem::current_path(before);
+    std::ifstream in(directory / "snap");
+    const std::string snap{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Two snapshots, the second after the cursor went down a line.
+    EXPECT_EQ(snap.find("\n--------------\n"), 0u);
+    const std::size_t second = snap.find("\n--------------\n", 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(snap.find("windowStart: 0, windowStartLine: 1, cursorLine: 1, lineStart: 0"), std::string::npos);
+    EXPECT_NE(snap.find("cursorLine: 2, lineStart: 11", second), std::string::npos);
+    EXPECT_NE(snap.find("[(01) ", second), std::string::npos);
+    EXPECT_NE(snap.find(", 0011] "), std::string::npos);
+}
+
+TEST_F(EditControlTest, APopupWindowClosesWhenThePointerMovesAway)
+{
+    open(fortyLines());
+    control->executeCommand("popupWindow( \"a note\" );");
+    settle();
+    ASSERT_TRUE(control->popupWindowShown());
+    QTest::mouseMove(widget(), pointAt(0, 0));
+    EXPECT_TRUE(control->popupWindowShown());  // still near the caret
+    QTest::mouseMove(widget(), pointAt(6, 20));
+    EXPECT_FALSE(control->popupWindowShown());
 }
 
 TEST_F(EditControlTest, TheCursorComesOnScreenOnceAfterACommandString)

@@ -4,21 +4,25 @@
 //   edit_show FILE                          shows the file, editable with a few keys
 //   edit_show --block FROM TO FILE          marks the bytes FROM .. TO-1 as the block
 //   edit_show --screenshot PNG FILE         saves a picture of the window and ends
+//   edit_show --dialog FILE                 asks for a line, as the goto-line command does
 //
+// The control is made before the file has loaded and shows it when the loader is
+// done; the block and the dialog are commands that wait for the load.
 // Keys: the arrows, Home, End, Delete, Backspace and typed characters; the
 // mouse and the scroll bars. Languages come from the syntax file of the build's
 // program directory. Nothing is saved.
 
-#include "buffer/BufferAccess.h"
+#include "buffer/BufferLoader.h"
 #include "buffer/TextBuffer.h"
 #include "commands/BuiltinCommands.h"
+#include "commands/CommandQueue.h"
 #include "commands/KeyBindingTable.h"
+#include "state/StringTable.h"
 #include "syntax/SyntaxCommands.h"
 #include "syntax/SyntaxReader.h"
 #include "toolkit/FrameWindow.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Toolkit.h"
-#include "view/AsciiView.h"
 #include "view/window/EditControl.h"
 #include "view/window/ViewWindow.h"
 
@@ -31,7 +35,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -83,9 +86,12 @@ int main(int argc, char** argv)
     std::string file;
     long blockFrom = -1;
     long blockTo = -1;
+    bool dialog = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--dialog") == 0) {
+            dialog = true;
         } else if (std::strcmp(argv[i], "--block") == 0 && i + 2 < argc) {
             blockFrom = std::strtol(argv[++i], nullptr, 10);
             blockTo = std::strtol(argv[++i], nullptr, 10);
@@ -97,34 +103,31 @@ int main(int argc, char** argv)
         std::cerr << "usage: edit_show [--screenshot PNG] [--block FROM TO] FILE\n";
         return 2;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!std::ifstream(file, std::ios::binary)) {
         std::cerr << "edit_show: cannot read " << file << '\n';
         return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     QApplication application(argc, argv);
+    zav::loadStringTable(std::string(ZAV_PROGRAM_DIR) + "english.prp");
     zav::enterBuiltinCommands();
     zav::registerSyntaxCommands();
     zav::readSyntaxFile(std::string(ZAV_PROGRAM_DIR) + std::string(zav::kSyntaxFileName));
     bindDefaultKeys();
 
     zav::TextBuffer buffer(file);
-    {
-        zav::WriteAccess access(buffer);
-        buffer.insertText(access.slot(), 0, text, zav::kSilentEdit);
-    }
-    // The text is in place: the control makes its views at once.
-    buffer.notifyLoaded(false, false);
     int status = 0;
     {
         zav::Toolkit toolkit;
         ShowFrame frame(file, buffer);
-        if (blockFrom >= 0 && blockTo > blockFrom) {
-            frame.control().textView().setBlockStart(blockFrom);
-            frame.control().textView().setBlockEnd(blockTo);
-        }
+        zav::CommandQueue& queue = frame.control().queue();
+        if (blockFrom >= 0 && blockTo > blockFrom)
+            queue.enqueueCommand("jumpToPosition( " + std::to_string(blockFrom) + " ); beginMark(); jumpToPosition( " +
+                                 std::to_string(blockTo) + " ); endMark();");
+        if (dialog)
+            queue.enqueueCommand("line = \"42\"; if ( queryLineDialog( \"Go to line\", \"Line number:\", line ) ) "
+                                 "jumpToLine( toInt( line ) );");
+        zav::startBufferLoader(buffer, file, nullptr, false);
         frame.show(true, true);
         frame.control().viewWindow().setFocus();
         if (!screenshot.empty()) {
