@@ -9,6 +9,7 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/Palette.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QWidget>
 
@@ -72,6 +73,7 @@ void Dialog::setVisible(bool show)
         return;
     }
     ended_ = false;
+    focusBefore_ = QApplication::focusWidget();
     this->show(true, true);
     giveInitialFocus();
     if (!(style() & (DialogStyle::kModal | DialogStyle::kLooping)))
@@ -94,6 +96,11 @@ void Dialog::endDialog(int result)
     result_ = result;
     ended_ = true;
     this->show(false, true);
+    if (focusBefore_) {
+        focusBefore_->activateWindow();
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+        focusBefore_.clear();
+    }
     if (loop_)
         loop_->exit(0);
 }

@@ -2,6 +2,9 @@
 
 #include "toolkit/Window.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <string>
 #include <unordered_map>
 
@@ -106,6 +109,9 @@ private:
     int result_ = 0;
     bool ended_ = false;
     QEventLoop* loop_ = nullptr;
+    // The widget that had the keyboard focus when the dialog opened: it gets it
+    // back when the dialog ends (without a window manager nothing else would).
+    QPointer<QWidget> focusBefore_;
     std::string geometryKey_;
     Window* initialFocus_ = nullptr;
     std::unordered_map<const AWindow*, OrgPos> original_;

@@ -345,6 +345,23 @@ TEST(DialogTest, AModalDialogNestsAndBlocksItsOwner)
     EXPECT_EQ(outerResult, 8);
 }
 
+TEST(DialogTest, TheFocusGoesBackWhereItWasWhenTheDialogEnds)
+{
+    // Typing after a dialog must reach the window it was opened from, with or
+    // without a window manager to hand the focus back.
+    Window owner(nullptr, "", 0, 50, 50, 600, 400);
+    EntryField field(&owner, EntryFieldStyle::kBorder, 10, 10, 200, 26);
+    owner.showChildren();
+    owner.show(true, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner.outerHandle()));
+    field.setFocus();
+    pump(20);
+    SampleDialog dialog;
+    runWith(dialog, [&] { dialog.endDialog(1); });
+    pump(20);
+    EXPECT_TRUE(field.clientHandle()->hasFocus());
+}
+
 TEST(DialogTest, AModelessDialogReturnsAtOnceAndHidesWhenEnded)
 {
     Dialog dialog(nullptr, "", 0, 0, 0, 100, 50);
