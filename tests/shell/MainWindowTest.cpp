@@ -10,6 +10,8 @@
 #include "shell/BackgroundLoads.h"
 #include "shell/Controller.h"
 #include "shell/ControlRegistry.h"
+#include "shell/EditorUserInterface.h"
+#include "search/ViewSearchTarget.h"
 #include "shell/InfoBarWindow.h"
 #include "shell/MainWindowList.h"
 #include "shell/MainWindowState.h"
@@ -25,8 +27,10 @@
 #include "toolkit/SComboBox.h"
 #include "view/AsciiView.h"
 #include "view/window/EditControl.h"
+#include "view/window/ViewWindow.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -281,6 +285,52 @@ TEST_F(MainWindowTest, TheCommandBarRunsACommandOnTheCurrentControlAndRemembersI
     EXPECT_EQ(mainWindowState().history().size(), before + 1);
     EXPECT_EQ(mainWindowState().history().front(), "insertString( \"z\" );");
     EXPECT_EQ(window->commandBar().count(), static_cast<int>(before) + 1);
+}
+
+TEST_F(MainWindowTest, AReplaceQuestionShowsItsMatchOnScreenAndKeepsClearOfIt)
+{
+    static const bool searching = [] {
+        registerSearchCommands();
+        return true;
+    }();
+    (void)searching;
+    const EditorUserInterface asking;
+    std::string text;
+    for (int line = 1; line < 200; ++line)
+        text += "line " + std::to_string(line) + "\n";
+    open(directory.write("long.txt", text + "needle\n"));
+    const ViewWindow& shown = current().viewWindow();
+    const Position firstBefore = shown.windowStartLine();
+
+    // Noted while the question is up, then answered with Escape (cancel).
+    Position first = 0;
+    bool asked = false;
+    bool clearOfMatch = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* question = QApplication::activeModalWidget();
+        if (!question || asked)
+            return;
+        asked = true;
+        first = shown.windowStartLine();
+        const int matchTop = shown.clientHandle()->mapToGlobal(QPoint(0, 0)).y() +
+                             static_cast<int>(200 - first) * shown.lineHeight();
+        const QRect box = question->frameGeometry();
+        clearOfMatch = box.bottom() < matchTop || box.top() > matchTop + shown.lineHeight();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(question->focusWidget() ? question->focusWidget() : question, &escape);
+    });
+    poll.start(10);
+    // The question is asked through the window thread: pump while it is up.
+    current().executeCommand("replaceString( \"needle\", \"pin\", \"\" );");
+    ASSERT_TRUE(test::pumpUntil([&] { return asked; }));
+    ASSERT_TRUE(test::pumpUntil([&] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(current().queue().waitUntilIdle(10'000));
+    EXPECT_EQ(firstBefore, 1);
+    EXPECT_LE(first, 200);
+    EXPECT_GT(first + shown.windowLines(), 200);
+    EXPECT_TRUE(clearOfMatch);
+    EXPECT_EQ(textOf(current()), text + "needle\n");
 }
 
 TEST_F(MainWindowTest, AFileChangedOnDiskIsReloadedWhenTheUserSaysSo)
