@@ -644,7 +644,7 @@ void MainWindow::enterCommand()
         commandBar_->select(commandBar_->addItem(command));
     mainWindowState().addCommand(command);
     if (EditControl* control = currentControl())
-        control->executeCommand(command);
+        control->queueCommand(command);
 }
 
 // --- Requests ---------------------------------------------------------------------------------

@@ -57,7 +57,7 @@ void MainWindow::menuChosen(int id)
     EditControl* control = currentControl();
     const std::optional<std::string> command = mainMenuCommands().command(id);
     if (control && command)
-        control->executeCommand(*command);
+        control->queueCommand(*command);
 }
 
 void MainWindow::checkMenuItem(int id, bool checked)

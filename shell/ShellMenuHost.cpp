@@ -64,7 +64,7 @@ void showControlPopupMenu(EditControl& control, Point point)
     if (!chosen || !entry || entry->control != &control)
         return;
     if (const std::optional<std::string> command = popupMenuCommands().command(*chosen))
-        control.executeCommand(*command);
+        control.queueCommand(*command);
 }
 
 }  // namespace zav

@@ -285,6 +285,13 @@ TEST_F(MainWindowTest, TheCommandBarRunsACommandOnTheCurrentControlAndRemembersI
     EXPECT_EQ(mainWindowState().history().size(), before + 1);
     EXPECT_EQ(mainWindowState().history().front(), "insertString( \"z\" );");
     EXPECT_EQ(window->commandBar().count(), static_cast<int>(before) + 1);
+
+    // Any statement runs, not only a call of a defined function.
+    window->commandBar().setText("n = 2; insertString( toString( n ) );");
+    window->fireKey(&window->commandBar(), 0, KeyCode::kReturn);
+    window->commandBar().fireKey(&window->commandBar(), 0, KeyCode::kReturn);
+    ASSERT_TRUE(current().queue().waitUntilIdle(10'000));
+    EXPECT_EQ(textOf(current()), "zz2");
 }
 
 TEST_F(MainWindowTest, AReplaceQuestionShowsItsMatchOnScreenAndKeepsClearOfIt)

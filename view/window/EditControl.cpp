@@ -391,8 +391,12 @@ void EditControl::refresh(bool)
 
 void EditControl::executeCommand(std::string_view text)
 {
-    if (!hookIsDefined(text))
-        return;
+    if (hookIsDefined(text))
+        queueCommand(text);
+}
+
+void EditControl::queueCommand(std::string_view text)
+{
     const std::lock_guard lock(queueMutex_);
     if (queue_)
         queue_->enqueueCommand(std::string(text));

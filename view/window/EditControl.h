@@ -71,6 +71,9 @@ public:
     // What getCurrentControlId answers; also the reference that buildPopupMenu
     // hands to scripts and popupMenu takes back.
     int controlId() const { return id_; }
+    // Queues a command string the user gave (command bar, menu item): it runs
+    // whatever it is, and its errors are reported like any other. Any thread.
+    void queueCommand(std::string_view text);
 
     TextBuffer& buffer() const { return buffer_; }
     ViewWindow& viewWindow() const { return *viewWindow_; }
@@ -99,6 +102,7 @@ public:
     void refresh(bool flag) override;
     bool isActive() const override { return true; }
     View* currentView() const override { return current_.load(std::memory_order_acquire); }
+    // A hook the views ask for: dropped when no script defines its function.
     void executeCommand(std::string_view text) override;
     void setScreenUpdate(bool active) override;
     int getScreenUpdate() const override;
