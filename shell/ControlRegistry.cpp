@@ -4,8 +4,8 @@
 #include "platform/Paths.h"
 #include "toolkit/WindowRegistry.h"
 #include "view/CaptureTargetRegistration.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "shell/MainWindowList.h"
 #include "shell/WindowPlacement.h"
 #include "state/EditorSettings.h"
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 namespace zav {
 

@@ -2,8 +2,8 @@
 
 #include "buffer/TextBuffer.h"
 #include "view/View.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <algorithm>
 #include <string>

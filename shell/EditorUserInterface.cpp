@@ -5,8 +5,8 @@
 #include "shell/MainWindow.h"
 #include "toolkit/Desktop.h"
 #include "view/View.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 namespace zav {
 

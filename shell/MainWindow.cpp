@@ -34,7 +34,7 @@
 #include "toolkit/Palette.h"
 #include "toolkit/SComboBox.h"
 #include "view/View.h"
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
 #include "toolkit/NativeMenus.h"
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include <QMenuBar>
 

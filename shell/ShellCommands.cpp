@@ -10,7 +10,7 @@
 #include "shell/ControlRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include <functional>
 

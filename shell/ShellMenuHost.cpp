@@ -7,8 +7,8 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowList.h"
 #include "toolkit/NativeMenus.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 namespace zav {
 

@@ -1,8 +1,6 @@
 #!/bin/sh
 # Fails when a source file includes a header of a folder that comes later in the
-# layer order given on the command line (lowest layer first). A layer nested in
-# another's folder (view/window) is checked as its own layer, not as part of the
-# folder that holds it.
+# layer order given on the command line (lowest layer first).
 root=$1
 shift
 layers="$*"
@@ -12,13 +10,8 @@ for folder in $layers; do
   later=${later#"$folder"}
   later=${later# }
   [ -d "$root/$folder" ] || continue
-  excluded=""
-  for other in $layers; do
-    case $other in "$folder"/*) excluded="$excluded --exclude-dir=${other##*/}" ;; esac
-  done
   for upper in $later; do
-    # shellcheck disable=SC2086
-    if grep -rnE $excluded "#[[:space:]]*include[[:space:]]*\"$upper/" "$root/$folder"; then
+    if grep -rnE "#[[:space:]]*include[[:space:]]*\"$upper/" "$root/$folder"; then
       echo "$folder/ must not include $upper/" >&2
       status=1
     fi

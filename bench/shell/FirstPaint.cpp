@@ -15,8 +15,8 @@
 #include "shell/EditorStartup.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/WindowRegistry.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>

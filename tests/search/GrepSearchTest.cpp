@@ -4,6 +4,8 @@
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         DumpCase{"", "invalid"}, DumpCase{"(ab", "invalid"}, DumpCase{"()", "invalid"},
         DumpCase{"*a", "invalid"}, DumpCase{"+", "invalid"}, DumpCase{"a)", "invalid"},
         DumpCase{"a]", "invalid"}, DumpCase{"[ab", "invalid"}, DumpCase{"a|", "invalid"},
-        DumpCase{"(a|)", "invalid"}, DumpCase{"[a\\", "invalid"}, DumpCase{"(|*)", "invalid"}));
+        DumpCase{"(a|)", "invalid"}, DumpCase{"[a\\", "invalid"}, DumpCase{"(|*)", "invalid"}),
+    [](const auto& info) { return test::caseName(info.index, info.param.pattern); });
 
 TEST(GrepCompile, CountsGroupsOuterFirst)
 {
@@ -211,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"int", "print int", 6, 9, {}, 0, true},
         MatchCase{"int", "print", -1, -1, {}, 0, true},
         MatchCase{"int", "int;", 0, 3, {}, 0, true},
-        MatchCase{"int", "x=int", 2, 5, {}, 0, true}));
+        MatchCase{"int", "x=int", 2, 5, {}, 0, true}),
+    [](const auto& info) { return test::caseName(info.index, info.param.pattern + " in " + info.param.text); });
 
 TEST(GrepSearch, InvalidPatternFindsNothing)
 {

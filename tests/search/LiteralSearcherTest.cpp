@@ -4,6 +4,8 @@
 #include "buffer/TextBuffer.h"
 #include "commands/TextCommands.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"int", "int\r\n", false, true, true, 0, -1, 0},
         LiteralCase{"", "abc", false, false, false, 0, -1, std::nullopt},
         LiteralCase{"abcd", "abc", false, false, false, 0, -1, std::nullopt},
-        LiteralCase{std::string("\0A", 2), std::string("x\0A", 3), false, false, false, 0, -1, 1}));
+        LiteralCase{std::string("\0A", 2), std::string("x\0A", 3), false, false, false, 0, -1, 1}),
+    [](const auto& info) { return test::caseName(info.index, info.param.needle + " in " + info.param.text); });
 
 // --- Against a naive reference ------------------------------------------------------
 

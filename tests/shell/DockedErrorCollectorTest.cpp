@@ -10,7 +10,7 @@
 #include "script/TErrorCollector.h"
 #include "script/ZErrorCollector.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 #include "tools/CaptureTarget.h"
 #include "view/AsciiView.h"
 #include "view/CaptureTargetRegistration.h"

@@ -11,8 +11,8 @@
 #include "view/AsciiView.h"
 #include "view/CaptureTargetRegistration.h"
 #include "view/LaunchCommand.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "view/AsciiView.h"
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include <QAction>
 #include <QKeyEvent>

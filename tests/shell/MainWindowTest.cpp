@@ -26,8 +26,8 @@
 #include "toolkit/Notebook.h"
 #include "toolkit/SComboBox.h"
 #include "view/AsciiView.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

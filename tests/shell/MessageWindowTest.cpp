@@ -19,8 +19,8 @@
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "view/AsciiView.h"
 #include "view/LaunchCommand.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <gtest/gtest.h>
 

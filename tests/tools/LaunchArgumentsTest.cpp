@@ -1,5 +1,7 @@
 #include "tools/LaunchArguments.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gmock/gmock.h>
 
 namespace zav {
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\"/opt/my tool/run%f\"", "", "/a", {"/opt/my tool/run%f"}},
         // No shell: its characters are ordinary.
         Case{"echo", "$HOME;rm|x `y` *", "", {"echo", "$HOME;rm|x", "`y`", "*"}},
-        Case{"", "", "/a", {}}));
+        Case{"", "", "/a", {}}),
+    [](const auto& info) { return test::caseName(info.index, info.param.program + " " + info.param.arguments); });
 
 }  // namespace
 }  // namespace zav

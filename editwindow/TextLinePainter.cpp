@@ -1,11 +1,11 @@
-#include "view/window/TextLinePainter.h"
+#include "editwindow/TextLinePainter.h"
 
 #include "buffer/TextBuffer.h"
 #include "state/EditorSettings.h"
 #include "syntax/ViewColoring.h"
 #include "view/AsciiView.h"
 #include "view/View.h"
-#include "view/window/RowPainter.h"
+#include "editwindow/RowPainter.h"
 
 #include <algorithm>
 #include <cstdio>

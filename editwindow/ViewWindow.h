@@ -4,7 +4,7 @@
 #include "buffer/Position.h"
 #include "toolkit/Window.h"
 #include "view/FixedCellMetrics.h"
-#include "view/window/CellFont.h"
+#include "editwindow/CellFont.h"
 
 #include <atomic>
 #include <cstdint>

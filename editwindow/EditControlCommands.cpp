@@ -1,4 +1,4 @@
-#include "view/window/EditControlCommands.h"
+#include "editwindow/EditControlCommands.h"
 
 #include "base/UserInterface.h"
 #include "buffer/BufferSaving.h"
@@ -13,9 +13,9 @@
 #include "syntax/ViewColoring.h"
 #include "view/AsciiView.h"
 #include "view/HexView.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewPaging.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewPaging.h"
+#include "editwindow/ViewWindow.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "view/window/BytesInfo.h"
+#include "editwindow/BytesInfo.h"
 
 #include "toolkit/Graphics.h"
 #include "toolkit/Palette.h"

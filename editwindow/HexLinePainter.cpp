@@ -1,9 +1,9 @@
-#include "view/window/HexLinePainter.h"
+#include "editwindow/HexLinePainter.h"
 
 #include "buffer/TextBuffer.h"
 #include "state/EditorSettings.h"
 #include "view/HexView.h"
-#include "view/window/RowPainter.h"
+#include "editwindow/RowPainter.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "view/window/ViewWindow.h"
+#include "editwindow/ViewWindow.h"
 
 #include "buffer/TextBuffer.h"
 #include "state/EditorSettings.h"
@@ -6,9 +6,9 @@
 #include "toolkit/Toolkit.h"
 #include "view/HexView.h"
 #include "view/View.h"
-#include "view/window/HexLinePainter.h"
-#include "view/window/RowPainter.h"
-#include "view/window/TextLinePainter.h"
+#include "editwindow/HexLinePainter.h"
+#include "editwindow/RowPainter.h"
+#include "editwindow/TextLinePainter.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -23,8 +23,8 @@
 #include "toolkit/FrameWindow.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Toolkit.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <QApplication>
 #include <QPixmap>

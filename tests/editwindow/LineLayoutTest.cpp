@@ -1,4 +1,6 @@
-#include "view/window/LineLayout.h"
+#include "editwindow/LineLayout.h"
+
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"the block overrides the keyword colour", "if x", "kk..", 0, 1, false, "Bk x"},
                       Case{"a column block counts display cells", "\tab", "...", 3, 5, true, "   BBb"},
                       Case{"a column block past a short line adds blank cells", "ab", "..", 3, 6, true, "ab BBB"}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p)))
-                name += *p;
-        return name;
-    });
+    [](const auto& info) { return test::caseName(info.index, info.param.what); });
 
 TEST(LineLayoutTest, KeepsAtMostAThousandCells)
 {

@@ -1,4 +1,4 @@
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include "base/UserInterface.h"
 #include "buffer/BufferRegistry.h"
@@ -17,15 +17,15 @@
 #include "toolkit/Scrollbar.h"
 #include "toolkit/Toolkit.h"
 #include "view/AsciiView.h"
-#include "view/window/BytesInfo.h"
+#include "editwindow/BytesInfo.h"
 #include "view/HeadlessControl.h"
 #include "view/HeadlessHolder.h"
 #include "view/HexView.h"
 #include "view/InfoBar.h"
-#include "view/window/EditControlCommands.h"
-#include "view/window/LineLayout.h"
-#include "view/window/ViewMouse.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControlCommands.h"
+#include "editwindow/LineLayout.h"
+#include "editwindow/ViewMouse.h"
+#include "editwindow/ViewWindow.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "view/window/ViewPaging.h"
+#include "editwindow/ViewPaging.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
 #include "view/View.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/ViewWindow.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"

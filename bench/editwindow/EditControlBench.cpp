@@ -15,8 +15,8 @@
 #include "syntax/SyntaxReader.h"
 #include "toolkit/Toolkit.h"
 #include "view/AsciiView.h"
-#include "view/window/EditControl.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/ViewWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,8 +6,8 @@
 #include "toolkit/Palette.h"
 #include "view/HeadlessHolder.h"
 #include "view/HexView.h"
-#include "view/window/BytesInfo.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/BytesInfo.h"
+#include "editwindow/ViewWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/window/CellFont.h"
+#include "editwindow/CellFont.h"
 
 #include "toolkit/Graphics.h"
 

@@ -1,4 +1,4 @@
-#include "view/window/EditControl.h"
+#include "editwindow/EditControl.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/BufferLoader.h"
@@ -12,7 +12,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/toolkit/ToolkitEnvironment.h"
 #include "view/AsciiView.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/ViewWindow.h"
 
 #include <QWheelEvent>
 #include <QWidget>

@@ -22,8 +22,8 @@
 #include "toolkit/Toolkit.h"
 #include "view/AsciiView.h"
 #include "view/HeadlessHolder.h"
-#include "view/window/TextLinePainter.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/TextLinePainter.h"
+#include "editwindow/ViewWindow.h"
 
 #include <QApplication>
 #include <QFont>

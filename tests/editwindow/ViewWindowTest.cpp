@@ -1,4 +1,4 @@
-#include "view/window/ViewWindow.h"
+#include "editwindow/ViewWindow.h"
 
 #include "buffer/BufferAccess.h"
 #include "buffer/TextBuffer.h"
@@ -12,9 +12,9 @@
 #include "toolkit/BmpGraphics.h"
 #include "view/AsciiView.h"
 #include "view/HeadlessHolder.h"
-#include "view/window/EditControl.h"
-#include "view/window/RowPainter.h"
-#include "view/window/TextLinePainter.h"
+#include "editwindow/EditControl.h"
+#include "editwindow/RowPainter.h"
+#include "editwindow/TextLinePainter.h"
 
 #include <QGuiApplication>
 #include <QScreen>

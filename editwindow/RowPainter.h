@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/window/LineLayout.h"
+#include "editwindow/LineLayout.h"
 
 #include <string_view>
 #include <vector>

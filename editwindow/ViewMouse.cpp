@@ -1,4 +1,4 @@
-#include "view/window/ViewMouse.h"
+#include "editwindow/ViewMouse.h"
 
 #include "base/KeyCodes.h"
 #include "buffer/TextBuffer.h"
@@ -7,7 +7,7 @@
 #include "toolkit/Events.h"
 #include "view/View.h"
 #include "view/ViewWindowHolder.h"
-#include "view/window/ViewWindow.h"
+#include "editwindow/ViewWindow.h"
 
 #include <algorithm>
 #include <cstdio>

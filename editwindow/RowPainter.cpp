@@ -1,7 +1,7 @@
-#include "view/window/RowPainter.h"
+#include "editwindow/RowPainter.h"
 
 #include "toolkit/Graphics.h"
-#include "view/window/CellFont.h"
+#include "editwindow/CellFont.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "buffer/Position.h"
-#include "view/window/LineLayout.h"
+#include "editwindow/LineLayout.h"
 
 namespace zav {
 

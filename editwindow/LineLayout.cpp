@@ -1,4 +1,4 @@
-#include "view/window/LineLayout.h"
+#include "editwindow/LineLayout.h"
 
 #include <algorithm>
 
